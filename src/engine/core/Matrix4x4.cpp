@@ -1,0 +1,176 @@
+#include "engine/core/Matrix4x4.h"
+
+#include <cmath>
+
+namespace engine
+{
+Matrix4x4 Matrix4x4::Translate(Vector3 t)
+{
+    Matrix4x4 r;
+    r(0, 3) = t.x;
+    r(1, 3) = t.y;
+    r(2, 3) = t.z;
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Scale(Vector3 s)
+{
+    Matrix4x4 r;
+    r(0, 0) = s.x;
+    r(1, 1) = s.y;
+    r(2, 2) = s.z;
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Rotate(Quaternion q)
+{
+    Matrix4x4 r;
+    float x = q.x, y = q.y, z = q.z, w = q.w;
+    r(0, 0) = 1 - 2 * (y * y + z * z);
+    r(0, 1) = 2 * (x * y - w * z);
+    r(0, 2) = 2 * (x * z + w * y);
+    r(1, 0) = 2 * (x * y + w * z);
+    r(1, 1) = 1 - 2 * (x * x + z * z);
+    r(1, 2) = 2 * (y * z - w * x);
+    r(2, 0) = 2 * (x * z - w * y);
+    r(2, 1) = 2 * (y * z + w * x);
+    r(2, 2) = 1 - 2 * (x * x + y * y);
+    return r;
+}
+
+Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s)
+{
+    Matrix4x4 r = Rotate(q);
+    for (int row = 0; row < 3; ++row)
+    {
+        r(row, 0) *= s.x;
+        r(row, 1) *= s.y;
+        r(row, 2) *= s.z;
+    }
+    r(0, 3) = t.x;
+    r(1, 3) = t.y;
+    r(2, 3) = t.z;
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Perspective(float fovY, float aspect, float n, float f)
+{
+    Matrix4x4 r;
+    float t = 1.0f / std::tan(fovY * Mathf::Deg2Rad * 0.5f);
+    r(0, 0) = t / aspect;
+    r(1, 1) = t;
+    r(2, 2) = (f + n) / (f - n);
+    r(2, 3) = -2.0f * f * n / (f - n);
+    r(3, 2) = 1.0f;
+    r(3, 3) = 0.0f;
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Orthographic(float l, float rt, float b, float t, float n, float f)
+{
+    Matrix4x4 r;
+    r(0, 0) = 2.0f / (rt - l);
+    r(1, 1) = 2.0f / (t - b);
+    r(2, 2) = 2.0f / (f - n);
+    r(0, 3) = -(rt + l) / (rt - l);
+    r(1, 3) = -(t + b) / (t - b);
+    r(2, 3) = -(f + n) / (f - n);
+    return r;
+}
+
+Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const
+{
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int rr = 0; rr < 4; ++rr)
+        {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += (*this)(rr, k) * o(k, c);
+            r(rr, c) = s;
+        }
+    return r;
+}
+
+Vector4 Matrix4x4::operator*(Vector4 v) const
+{
+    const Matrix4x4& a = *this;
+    return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z + a(0, 3) * v.w,
+            a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z + a(1, 3) * v.w,
+            a(2, 0) * v.x + a(2, 1) * v.y + a(2, 2) * v.z + a(2, 3) * v.w,
+            a(3, 0) * v.x + a(3, 1) * v.y + a(3, 2) * v.z + a(3, 3) * v.w};
+}
+
+Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const
+{
+    Vector4 r = *this * Vector4{p.x, p.y, p.z, 1.0f};
+    float w = std::fabs(r.w) > 1e-12f ? r.w : 1e-12f;
+    return {r.x / w, r.y / w, r.z / w};
+}
+
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const
+{
+    const Matrix4x4& a = *this;
+    return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
+            a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
+            a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
+}
+
+Vector3 Matrix4x4::MultiplyVector(Vector3 v) const
+{
+    const Matrix4x4& a = *this;
+    return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z, a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z,
+            a(2, 0) * v.x + a(2, 1) * v.y + a(2, 2) * v.z};
+}
+
+Matrix4x4 Matrix4x4::Transpose() const
+{
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int rr = 0; rr < 4; ++rr) r(rr, c) = (*this)(c, rr);
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Inverse() const
+{
+    const float* a = m;
+    float inv[16];
+    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
+             a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
+    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
+             a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
+    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] +
+             a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
+    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] -
+              a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] -
+             a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
+    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] +
+             a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
+    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] -
+             a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
+    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
+              a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
+             a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
+             a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
+    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
+              a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
+    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
+              a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
+             a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
+             a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
+              a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
+              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    Matrix4x4 r;
+    if (std::fabs(det) < 1e-20f) return r;
+    det = 1.0f / det;
+    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * det;
+    return r;
+}
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine
+{
+/// The one seedable random generator of the game (xoshiro128**), so a seeded run repeats exactly.
+class Random
+{
+public:
+    static void InitState(uint32_t seed);
+    /// Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    /// Float in [minInclusive, maxInclusive].
+    static float Range(float minInclusive, float maxInclusive);
+    /// Float in [0, 1].
+    static float value();
+    static uint32_t NextUInt();
+};
+} // namespace engine
