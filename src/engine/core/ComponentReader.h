@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class GameObject;
+class Component;
+class SceneLoader;
+
+/// Reads one component's fields from its description. A field that is absent keeps its default; a field
+/// of the wrong kind keeps its default and logs a content error. Object references are written
+/// {"ref": "Path/To/Object"} and are resolved after every object of the load exists.
+class ComponentReader
+{
+public:
+    ComponentReader(const nlohmann::json& fields, SceneLoader& loader, GameObject* self)
+        : fields_(fields), loader_(loader), self_(self)
+    {
+    }
+
+    const nlohmann::json& fields() const { return fields_; }
+    bool Has(const char* key) const { return fields_.is_object() && fields_.contains(key); }
+    GameObject* self() const { return self_; }
+
+    bool Read(const char* key, int& out);
+    bool Read(const char* key, float& out);
+    bool Read(const char* key, bool& out);
+    bool Read(const char* key, std::string& out);
+    bool Read(const char* key, Vector2& out);
+    bool Read(const char* key, Vector3& out);
+    bool Read(const char* key, Color& out);
+    bool Read(const char* key, std::vector<int>& out);
+    bool Read(const char* key, std::vector<float>& out);
+    bool Read(const char* key, std::vector<std::string>& out);
+    bool Read(const char* key, std::vector<Vector3>& out);
+    bool Read(const char* key, std::vector<Color>& out);
+
+    /// An object reference.
+    void Ref(const char* key, GameObject*& out);
+    /// A component of the referenced object (the first of type T on it).
+    template <class T> void Ref(const char* key, T*& out)
+    {
+        RefWith(key, [&out](GameObject* go) { out = go ? ResolveComponent<T>(go) : nullptr; });
+    }
+    void RefList(const char* key, std::vector<GameObject*>& out);
+    template <class T> void RefList(const char* key, std::vector<T*>& out)
+    {
+        RefListWith(key, [&out](std::vector<GameObject*> gos)
+                    {
+                        out.clear();
+                        for (GameObject* go : gos) out.push_back(go ? ResolveComponent<T>(go) : nullptr);
+                    });
+    }
+
+private:
+    template <class T> static T* ResolveComponent(GameObject* go);
+    void RefWith(const char* key, std::function<void(GameObject*)> assign);
+    void RefListWith(const char* key, std::function<void(std::vector<GameObject*>)> assign);
+    void WrongType(const char* key, const char* expected) const;
+
+    const nlohmann::json& fields_;
+    SceneLoader& loader_;
+    GameObject* self_;
+};
+} // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <class T> T* engine::ComponentReader::ResolveComponent(GameObject* go) { return go->GetComponent<T>(); }
