@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The command line of the game, checked in full before anything is opened or written.
+struct Arguments
+{
+    struct Pref
+    {
+        std::string key;
+        std::string type; // int, float, string
+        std::string value;
+    };
+
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::string saveDir;
+    std::string resourcesDir;
+    std::string gameData;
+    std::optional<unsigned> seed;
+    std::vector<Pref> prefs;
+    std::string scene;
+    std::string script;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::string dump;
+    std::string screenshot;
+    std::optional<double> screenshotAt;
+    int windowWidth = 0, windowHeight = 0;
+    bool fullscreen = false;
+    std::optional<int> autoplay;
+    std::string now;
+
+    /// Parses argv; on a bad argument returns the one-line message to print.
+    static std::optional<std::string> Parse(int argc, char** argv, Arguments& out);
+    static std::string Usage();
+};
