@@ -44,7 +44,8 @@ std::string Arguments::Usage()
         "  --windowed WxH           window size (default fits the display)\n"
         "  --fullscreen             full-screen window\n"
         "  --now 'YYYY-MM-DD HH:MM:SS'  pin the date and time the game sees\n";
-    for (const auto& extra : engine::LaunchOptions::Extras()) u += "  " + extra.name + "  " + extra.help + "\n";
+    for (const auto& extra : engine::LaunchOptions::Extras())
+        u += "  " + extra.name + "  " + extra.help + "\n";
     u += "  --help, --version\n";
     return u;
 }
@@ -91,14 +92,16 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
         {
             auto v = need("--seed");
             long long n;
-            if (!v || !ParseInt(*v, 0, 4294967295LL, n)) return "--seed needs a whole number from 0 to 4294967295";
+            if (!v || !ParseInt(*v, 0, 4294967295LL, n))
+                return "--seed needs a whole number from 0 to 4294967295";
             a.seed = static_cast<unsigned>(n);
         }
         else if (arg == "--frames")
         {
             auto v = need("--frames");
             long long n;
-            if (!v || !ParseInt(*v, 0, 100000000LL, n)) return "--frames needs a whole number of frames (0 or more)";
+            if (!v || !ParseInt(*v, 0, 100000000LL, n))
+                return "--frames needs a whole number of frames (0 or more)";
             a.frames = static_cast<int>(n);
         }
         else if (arg == "--autoplay")
@@ -112,7 +115,8 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
         {
             auto v = need(arg.c_str());
             double d;
-            if (!v || !ParseDouble(*v, d) || d < 0 || d > 1e7) return arg + " needs a number of seconds (0 or more)";
+            if (!v || !ParseDouble(*v, d) || d < 0 || d > 1e7)
+                return arg + " needs a number of seconds (0 or more)";
             if (arg == "--seconds")
                 a.seconds = d;
             else

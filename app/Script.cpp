@@ -1,9 +1,8 @@
 #include "Script.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 std::optional<std::string> Script::Load(const std::string& file, Script& out)
@@ -53,6 +52,7 @@ std::optional<std::string> Script::Parse(const std::string& text, const std::str
             return bad("unknown action \"" + s.action + "\" (down, move, up or click)");
         out.steps.push_back(std::move(s));
     }
-    std::stable_sort(out.steps.begin(), out.steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.t < b.t; });
+    std::stable_sort(out.steps.begin(), out.steps.end(),
+                     [](const ScriptStep& a, const ScriptStep& b) { return a.t < b.t; });
     return std::nullopt;
 }

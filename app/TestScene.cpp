@@ -18,7 +18,8 @@ public:
     void Start() override { Log::Info("Test scene started"); }
     void Update() override
     {
-        if (Input::GetMouseButtonDown(0)) PlayerPrefs::SetInt("TestDowns", PlayerPrefs::GetInt("TestDowns") + 1);
+        if (Input::GetMouseButtonDown(0))
+            PlayerPrefs::SetInt("TestDowns", PlayerPrefs::GetInt("TestDowns") + 1);
         if (Input::GetMouseButtonUp(0))
         {
             PlayerPrefs::SetInt("TestUps", PlayerPrefs::GetInt("TestUps") + 1);
@@ -44,9 +45,11 @@ public:
                                      GameObject* probe = GameObject::Create("Probe");
                                      probe->AddComponent<TestSceneProbe>();
                                      GameObject* canvas = GameObject::Create("Canvas");
-                                     GameObject* button = GameObject::Create("TestButton", canvas->transform());
+                                     GameObject* button =
+                                         GameObject::Create("TestButton", canvas->transform());
                                      button->AddComponent<TestSceneButton>();
-                                     GameObject* hidden = GameObject::Create("HiddenButton", canvas->transform());
+                                     GameObject* hidden =
+                                         GameObject::Create("HiddenButton", canvas->transform());
                                      hidden->AddComponent<TestSceneButton>();
                                      hidden->SetActive(false);
                                  });

@@ -1,7 +1,6 @@
 // The game's entry point: the window build and the headless runner share everything but the frame pacing.
 #include "Arguments.h"
 #include "Script.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,8 +16,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 
-#include <nlohmann/json.hpp>
-
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +25,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -108,13 +107,15 @@ void ClickPath(const std::string& path)
         for (Scene* s : {e->activeScene(), e->persistentScene()})
         {
             std::vector<Transform*> stack;
-            for (GameObject* r : s->roots()) stack.push_back(r->transform());
+            for (GameObject* r : s->roots())
+                stack.push_back(r->transform());
             while (!stack.empty())
             {
                 Transform* t = stack.back();
                 stack.pop_back();
                 if (t->gameObject()->name == path) consider(t->gameObject());
-                for (Transform* c : t->children()) stack.push_back(c);
+                for (Transform* c : t->children())
+                    stack.push_back(c);
             }
         }
     }
@@ -157,9 +158,11 @@ nlohmann::json BuildDump(Engine& engine)
         std::visit([&](auto&& v) { prefs[key] = v; }, value);
     d["prefs"] = prefs;
     nlohmann::json log = nlohmann::json::array();
-    for (const LogEntry& e : Log::Entries()) log.push_back({{"level", Log::LevelName(e.level)}, {"text", e.text}});
+    for (const LogEntry& e : Log::Entries())
+        log.push_back({{"level", Log::LevelName(e.level)}, {"text", e.text}});
     d["log"] = log;
-    for (auto& [key, section] : Dump::All()) d[key] = section();
+    for (auto& [key, section] : Dump::All())
+        d[key] = section();
     return d;
 }
 
@@ -207,8 +210,7 @@ int main(int argc, char** argv)
     Resources::SetSearchPaths(ResourceFolders(args.resourcesDir));
     if (!args.scene.empty() && !Engine::HasScene(args.scene)) return Fail("unknown scene " + args.scene);
 
-    if (!args.headless)
-        return Fail("the window build is not available yet; run with --headless");
+    if (!args.headless) return Fail("the window build is not available yet; run with --headless");
 
     LaunchOptions::headless = args.headless;
     LaunchOptions::sceneOverride = args.scene;
@@ -224,8 +226,19 @@ int main(int argc, char** argv)
         return Fail("cannot open the save folder " + LaunchOptions::saveDir.string());
     for (const Arguments::Pref& p : args.prefs)
     {
-        if (p.type == "int") PlayerPrefs::SetInt(p.key, std::stoi(p.value));
-        if (p.type == "float") PlayerPrefs::SetFloat(p.key, std::strtof(p.value.c_str(), nullptr));
+        // Values were checked by the parser; from_chars reads them the same whatever the locale.
+        if (p.type == "int")
+        {
+            int v = 0;
+            std::from_chars(p.value.data(), p.value.data() + p.value.size(), v);
+            PlayerPrefs::SetInt(p.key, v);
+        }
+        if (p.type == "float")
+        {
+            float v = 0;
+            std::from_chars(p.value.data(), p.value.data() + p.value.size(), v);
+            PlayerPrefs::SetFloat(p.key, v);
+        }
         if (p.type == "string") PlayerPrefs::SetString(p.key, p.value);
     }
     Random::InitState(LaunchOptions::seed);
@@ -246,7 +259,8 @@ int main(int argc, char** argv)
     for (int f = 0; f < frames; ++f)
     {
         double t = f * static_cast<double>(kFrameTime);
-        while (next < script.steps.size() && script.steps[next].t <= t + 1e-9) FeedStep(script.steps[next++]);
+        while (next < script.steps.size() && script.steps[next].t <= t + 1e-9)
+            FeedStep(script.steps[next++]);
         engine.Step(kFrameTime);
     }
 
@@ -254,7 +268,7 @@ int main(int argc, char** argv)
     if (!args.dump.empty())
     {
         std::ofstream out(args.dump, std::ios::binary | std::ios::trunc);
-        out << BuildDump(engine).dump(2) << "\n";
+        out << BuildDump(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         if (!out)
         {
             std::fprintf(stderr, "sweetshop: cannot write the dump %s\n", args.dump.c_str());

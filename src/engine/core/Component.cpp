@@ -8,7 +8,10 @@ namespace engine
 {
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const
+{
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const
 {
@@ -64,14 +67,16 @@ void Component::StopAllCoroutines()
 
 void Component::Invoke(std::string_view operation, float delay, std::function<void()> fn)
 {
-    if (Engine::instance) Engine::instance->scheduler.Invoke(this, std::string(operation), delay, -1.0f, std::move(fn));
+    if (Engine::instance)
+        Engine::instance->scheduler.Invoke(this, std::string(operation), delay, -1.0f, std::move(fn));
 }
 
-void Component::InvokeRepeating(std::string_view operation, float delay, float repeatRate, std::function<void()> fn)
+void Component::InvokeRepeating(std::string_view operation, float delay, float repeatRate,
+                                std::function<void()> fn)
 {
     if (Engine::instance)
-        Engine::instance->scheduler.Invoke(this, std::string(operation), delay, repeatRate < 0 ? 0 : repeatRate,
-                                           std::move(fn));
+        Engine::instance->scheduler.Invoke(this, std::string(operation), delay,
+                                           repeatRate < 0 ? 0 : repeatRate, std::move(fn));
 }
 
 void Component::CancelInvoke(std::string_view operation)
@@ -89,5 +94,8 @@ bool Component::IsInvoking(std::string_view operation) const
     return Engine::instance && Engine::instance->scheduler.IsInvoking(this, operation);
 }
 
-bool Component::IsInvoking() const { return Engine::instance && Engine::instance->scheduler.IsInvoking(this); }
+bool Component::IsInvoking() const
+{
+    return Engine::instance && Engine::instance->scheduler.IsInvoking(this);
+}
 } // namespace engine

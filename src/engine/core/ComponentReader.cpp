@@ -10,13 +10,13 @@ using nlohmann::json;
 void ComponentReader::WrongType(const char* key, const char* expected) const
 {
     std::string type = fields_.value("type", std::string("?"));
-    Log::Error("Field " + std::string(key) + " of " + type + " on " + (self_ ? self_->Path() : std::string("?")) +
-               " should be " + expected);
+    Log::Error("Field " + std::string(key) + " of " + type + " on " +
+               (self_ ? self_->Path() : std::string("?")) + " should be " + expected);
 }
 
-#define SWEET_FIND_FIELD                                                                                      \
-    if (!fields_.is_object()) return false;                                                                   \
-    auto it = fields_.find(key);                                                                              \
+#define SWEET_FIND_FIELD                                                                                     \
+    if (!fields_.is_object()) return false;                                                                  \
+    auto it = fields_.find(key);                                                                             \
     if (it == fields_.end()) return false;
 
 bool ComponentReader::Read(const char* key, int& out)
@@ -122,7 +122,9 @@ template <class T, class F> static bool ReadList(const json& j, std::vector<T>& 
 bool ComponentReader::Read(const char* key, std::vector<int>& out)
 {
     SWEET_FIND_FIELD
-    if (!ReadList(*it, out, [](const nlohmann::json& e, int& v) { return e.is_number() ? (v = e.get<int>(), true) : false; }))
+    if (!ReadList(*it, out,
+                  [](const nlohmann::json& e, int& v)
+                  { return e.is_number() ? (v = e.get<int>(), true) : false; }))
         return WrongType(key, "a list of numbers"), false;
     return true;
 }
@@ -130,7 +132,9 @@ bool ComponentReader::Read(const char* key, std::vector<int>& out)
 bool ComponentReader::Read(const char* key, std::vector<float>& out)
 {
     SWEET_FIND_FIELD
-    if (!ReadList(*it, out, [](const nlohmann::json& e, float& v) { return e.is_number() ? (v = e.get<float>(), true) : false; }))
+    if (!ReadList(*it, out,
+                  [](const nlohmann::json& e, float& v)
+                  { return e.is_number() ? (v = e.get<float>(), true) : false; }))
         return WrongType(key, "a list of numbers"), false;
     return true;
 }
@@ -139,7 +143,8 @@ bool ComponentReader::Read(const char* key, std::vector<std::string>& out)
 {
     SWEET_FIND_FIELD
     if (!ReadList(*it, out,
-                  [](const nlohmann::json& e, std::string& v) { return e.is_string() ? (v = e.get<std::string>(), true) : false; }))
+                  [](const nlohmann::json& e, std::string& v)
+                  { return e.is_string() ? (v = e.get<std::string>(), true) : false; }))
         return WrongType(key, "a list of texts"), false;
     return true;
 }

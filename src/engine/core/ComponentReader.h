@@ -3,9 +3,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -53,10 +52,12 @@ public:
     void RefList(const char* key, std::vector<GameObject*>& out);
     template <class T> void RefList(const char* key, std::vector<T*>& out)
     {
-        RefListWith(key, [&out](std::vector<GameObject*> gos)
+        RefListWith(key,
+                    [&out](std::vector<GameObject*> gos)
                     {
                         out.clear();
-                        for (GameObject* go : gos) out.push_back(go ? ResolveComponent<T>(go) : nullptr);
+                        for (GameObject* go : gos)
+                            out.push_back(go ? ResolveComponent<T>(go) : nullptr);
                     });
     }
 
@@ -74,4 +75,7 @@ private:
 
 #include "engine/core/GameObject.h"
 
-template <class T> T* engine::ComponentReader::ResolveComponent(GameObject* go) { return go->GetComponent<T>(); }
+template <class T> T* engine::ComponentReader::ResolveComponent(GameObject* go)
+{
+    return go->GetComponent<T>();
+}

@@ -14,12 +14,16 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName)
     return it == Factories().end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view typeName) { return Factories().count(typeName) > 0; }
+bool ComponentRegistry::Has(std::string_view typeName)
+{
+    return Factories().count(typeName) > 0;
+}
 
 std::vector<std::string> ComponentRegistry::Names()
 {
     std::vector<std::string> out;
-    for (auto& [k, v] : Factories()) out.push_back(k);
+    for (auto& [k, v] : Factories())
+        out.push_back(k);
     return out;
 }
 } // namespace engine

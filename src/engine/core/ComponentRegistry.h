@@ -37,8 +37,8 @@ private:
 } // namespace engine
 
 /// Registers a component type under its class name, from the component's source file.
-#define REGISTER_COMPONENT(T)                                                                                 \
-    namespace                                                                                                 \
-    {                                                                                                         \
+#define REGISTER_COMPONENT(T)                                                                                \
+    namespace                                                                                                \
+    {                                                                                                        \
     [[maybe_unused]] const bool registered_##T = ::engine::ComponentRegistry::Register<T>(#T);               \
     }

@@ -11,7 +11,8 @@
 
 namespace engine
 {
-Engine::Engine() : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad"))
+Engine::Engine()
+    : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad"))
 {
     instance = this;
     Time::Reset();
@@ -21,9 +22,11 @@ Engine::~Engine()
 {
     // Objects go first (their OnDestroy may still reach systems), then the systems.
     if (active_)
-        for (GameObject* r : std::vector<GameObject*>(active_->roots())) DestroyNow(r);
+        for (GameObject* r : std::vector<GameObject*>(active_->roots()))
+            DestroyNow(r);
     if (persistent_)
-        for (GameObject* r : std::vector<GameObject*>(persistent_->roots())) DestroyNow(r);
+        for (GameObject* r : std::vector<GameObject*>(persistent_->roots()))
+            DestroyNow(r);
     scheduler.Clear();
     active_.reset();
     persistent_.reset();
@@ -37,14 +40,20 @@ std::map<std::string, Engine::SceneBuilder, std::less<>>& Engine::Builtins()
     return builtins;
 }
 
-void Engine::RegisterBuiltinScene(const std::string& name, SceneBuilder builder) { Builtins()[name] = std::move(builder); }
+void Engine::RegisterBuiltinScene(const std::string& name, SceneBuilder builder)
+{
+    Builtins()[name] = std::move(builder);
+}
 
 bool Engine::HasScene(std::string_view name)
 {
     return Builtins().count(name) > 0 || SceneLoader::SceneFileExists(name);
 }
 
-void Engine::LoadScene(std::string_view name) { pendingScene_ = std::string(name); }
+void Engine::LoadScene(std::string_view name)
+{
+    pendingScene_ = std::string(name);
+}
 
 bool Engine::LoadSceneNow(std::string_view name)
 {
@@ -57,7 +66,8 @@ bool Engine::LoadSceneNow(std::string_view name)
     pendingScene_.clear();
     if (active_)
     {
-        for (GameObject* r : std::vector<GameObject*>(active_->roots())) DestroyNow(r);
+        for (GameObject* r : std::vector<GameObject*>(active_->roots()))
+            DestroyNow(r);
         // Objects created without a root (should not happen) go with the scene.
     }
     active_ = std::make_unique<Scene>(n);
@@ -74,8 +84,10 @@ bool Engine::LoadSceneNow(std::string_view name)
 
 void Engine::FinishSceneLoad(const std::string& name)
 {
-    for (auto& s : systems_) s->OnSceneLoaded(*active_);
-    for (auto& cb : std::vector(sceneLoaded)) cb(name);
+    for (auto& s : systems_)
+        s->OnSceneLoaded(*active_);
+    for (auto& cb : std::vector(sceneLoaded))
+        cb(name);
 }
 
 void Engine::EndLoad()
@@ -84,7 +96,8 @@ void Engine::EndLoad()
     // Deliver Awake/OnEnable in creation order once every object of the load exists.
     std::vector<Component*> pending;
     pending.swap(pendingAwake_);
-    for (Component* c : pending) DeliverAwakeAndEnable(c);
+    for (Component* c : pending)
+        DeliverAwakeAndEnable(c);
 }
 
 void Engine::OnComponentAttached(Component* c)
@@ -122,8 +135,10 @@ void Engine::QueueDestroy(GameObject* object, float delay)
     // Mark the whole subtree now so lookups stop finding it; deletion waits for the end of the frame.
     std::vector<GameObject*> subtree{object};
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(c->gameObject());
-    for (GameObject* go : subtree) go->destroyed_ = true;
+        for (Transform* c : subtree[i]->transform_.children())
+            subtree.push_back(c->gameObject());
+    for (GameObject* go : subtree)
+        go->destroyed_ = true;
     destroyQueue_.push_back(object);
 }
 
@@ -137,7 +152,8 @@ void Engine::DeleteObjectTree(GameObject* object)
 {
     std::vector<GameObject*> subtree{object};
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(c->gameObject());
+        for (Transform* c : subtree[i]->transform_.children())
+            subtree.push_back(c->gameObject());
     for (GameObject* go : subtree)
     {
         go->destroyed_ = true;
@@ -159,7 +175,8 @@ void Engine::DeleteObjectTree(GameObject* object)
             scheduler.CancelAllInvokes(c.get());
         }
     for (GameObject* go : subtree)
-        for (auto& s : systems_) s->OnObjectDestroyed(go);
+        for (auto& s : systems_)
+            s->OnObjectDestroyed(go);
     std::unordered_set<GameObject*> gone(subtree.begin(), subtree.end());
     delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                          [&](const DelayedDestroy& d) { return gone.count(d.object) > 0; }),
@@ -167,10 +184,10 @@ void Engine::DeleteObjectTree(GameObject* object)
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                        [&](GameObject* g) { return gone.count(g) > 0 && g != object; }),
                         destroyQueue_.end());
-    componentDestroyQueue_.erase(
-        std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
-                       [&](Component* c) { return gone.count(c->gameObject()) > 0; }),
-        componentDestroyQueue_.end());
+    componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
+                                                [&](Component* c)
+                                                { return gone.count(c->gameObject()) > 0; }),
+                                 componentDestroyQueue_.end());
     // Forget the components before they are deleted.
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [&](Component* c) { return c && c->gameObject_->destroyed_; }),
@@ -208,7 +225,8 @@ void Engine::FlushDestroyed()
         scheduler.CancelAllInvokes(c);
         components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
         auto& list = c->gameObject_->components_;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
+                   list.end());
     }
     componentDestroyQueue_.clear();
     while (!destroyQueue_.empty())
@@ -225,7 +243,8 @@ void Engine::FlushDestroyed()
                 underQueued = queued.count(t->gameObject()) > 0;
             if (!underQueued && std::find(tops.begin(), tops.end(), go) == tops.end()) tops.push_back(go);
         }
-        for (GameObject* go : tops) DeleteObjectTree(go);
+        for (GameObject* go : tops)
+            DeleteObjectTree(go);
     }
 }
 
@@ -256,7 +275,8 @@ void Engine::Step(float dt)
     Time::unscaledTime += dt;
     Time::time += Time::deltaTime;
 
-    for (auto& s : systems_) s->EarlyUpdate();
+    for (auto& s : systems_)
+        s->EarlyUpdate();
 
     // Fixed steps on the scaled clock.
     fixedAccumulator_ += Time::deltaTime;
@@ -266,21 +286,27 @@ void Engine::Step(float dt)
     {
         fixedAccumulator_ -= fixedDt;
         RunComponents(&Component::FixedUpdate, false);
-        for (auto& s : systems_) s->FixedUpdate(fixedDt);
+        for (auto& s : systems_)
+            s->FixedUpdate(fixedDt);
     }
     if (guard >= 8) fixedAccumulator_ = 0.0f;
 
-    for (auto& s : systems_) s->Update(Time::deltaTime);
+    for (auto& s : systems_)
+        s->Update(Time::deltaTime);
     RunComponents(&Component::Update, true);
     scheduler.RunUpdateWaits(Time::deltaTime, Time::unscaledDeltaTime, frame_);
-    for (auto& s : systems_) s->PostUpdate();
+    for (auto& s : systems_)
+        s->PostUpdate();
     scheduler.RunConditionWaits(frame_);
     RunComponents(&Component::LateUpdate, false);
-    for (auto& s : systems_) s->Render();
+    for (auto& s : systems_)
+        s->Render();
     scheduler.RunEndOfFrame(frame_);
-    for (auto& s : systems_) s->EndOfFrame();
+    for (auto& s : systems_)
+        s->EndOfFrame();
 
-    for (auto& d : delayedDestroy_) d.remaining -= Time::deltaTime;
+    for (auto& d : delayedDestroy_)
+        d.remaining -= Time::deltaTime;
     for (auto& d : delayedDestroy_)
         if (d.remaining <= 1e-5f) QueueDestroy(d.object, 0.0f);
     delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),

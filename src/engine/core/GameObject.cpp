@@ -15,7 +15,8 @@ GameObject::GameObject(std::string_view n, Scene* s) : name(n), transform_(this)
 GameObject::~GameObject()
 {
     // Children are owned by the scene too; they are unlinked here so no dangling parent remains.
-    for (Transform* c : std::vector<Transform*>(transform_.children())) c->parent_ = nullptr;
+    for (Transform* c : std::vector<Transform*>(transform_.children()))
+        c->parent_ = nullptr;
     transform_.children_.clear();
     components_.clear();
 }
@@ -55,7 +56,8 @@ GameObject* FindIn(Scene* scene, std::string_view n, bool byTag)
 {
     if (!scene) return nullptr;
     std::vector<Transform*> stack;
-    for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it) stack.push_back((*it)->transform());
+    for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it)
+        stack.push_back((*it)->transform());
     while (!stack.empty())
     {
         Transform* t = stack.back();
@@ -64,7 +66,8 @@ GameObject* FindIn(Scene* scene, std::string_view n, bool byTag)
         if (!go->activeSelf() || go->isDestroyed()) continue;
         if (byTag ? go->tag == n : go->name == n) return go;
         const auto& ch = t->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(*it);
     }
     return nullptr;
 }
@@ -102,7 +105,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t)
     {
         if (!s) continue;
         std::vector<Transform*> stack;
-        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back((*it)->transform());
+        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it)
+            stack.push_back((*it)->transform());
         while (!stack.empty())
         {
             Transform* tr = stack.back();
@@ -111,7 +115,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t)
             if (!go->activeSelf() || go->isDestroyed()) continue;
             if (go->tag == t) out.push_back(go);
             const auto& ch = tr->children();
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back(*it);
         }
     }
     return out;
@@ -132,7 +137,8 @@ void GameObject::DontDestroyOnLoad(GameObject* object)
     Scene* to = e->persistentScene();
     std::vector<GameObject*> subtree{object};
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(c->gameObject());
+        for (Transform* c : subtree[i]->transform_.children())
+            subtree.push_back(c->gameObject());
     for (GameObject* go : subtree)
     {
         auto owned = from->Release(go);
@@ -237,7 +243,8 @@ Component* GameObject::AddComponent(std::string_view typeName)
 std::string GameObject::Path() const
 {
     std::string p = name;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
+    for (const Transform* t = transform_.parent(); t; t = t->parent())
+        p = t->gameObject()->name + "/" + p;
     return p;
 }
 } // namespace engine

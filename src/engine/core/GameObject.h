@@ -120,7 +120,8 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
-        for (Transform* ch : transform_.children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
+        for (Transform* ch : transform_.children())
+            ch->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
 
     Transform transform_;
@@ -133,10 +134,16 @@ private:
 
 namespace engine
 {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const
+{
+    return gameObject_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
 {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const
+{
+    return gameObject_->GetComponentInParent<T>();
+}
 } // namespace engine

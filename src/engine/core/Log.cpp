@@ -30,7 +30,10 @@ void Log::Write(LogLevel level, std::string_view text)
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+const std::vector<LogEntry>& Log::Entries()
+{
+    return State().entries;
+}
 
 void Log::Clear()
 {
@@ -38,7 +41,10 @@ void Log::Clear()
     State().entries.clear();
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo)
+{
+    State().echo = echo;
+}
 
 bool Log::Contains(LogLevel level, std::string_view fragment)
 {
@@ -50,7 +56,8 @@ bool Log::Contains(LogLevel level, std::string_view fragment)
 int Log::Count(LogLevel level)
 {
     int n = 0;
-    for (const LogEntry& e : State().entries) n += e.level == level;
+    for (const LogEntry& e : State().entries)
+        n += e.level == level;
     return n;
 }
 
@@ -58,9 +65,12 @@ const char* Log::LevelName(LogLevel level)
 {
     switch (level)
     {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }

@@ -11,21 +11,54 @@ inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.17549435e-38f;
 inline constexpr float Infinity = INFINITY;
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-inline float Abs(float v) { return std::fabs(v); }
-inline float Min(float a, float b) { return a < b ? a : b; }
-inline float Max(float a, float b) { return a > b ? a : b; }
+inline float Clamp(float v, float lo, float hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v)
+{
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v)
+{
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+}
+inline float Sign(float v)
+{
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
+inline float Abs(float v)
+{
+    return std::fabs(v);
+}
+inline float Min(float a, float b)
+{
+    return a < b ? a : b;
+}
+inline float Max(float a, float b)
+{
+    return a > b ? a : b;
+}
 inline bool Approximately(float a, float b)
 {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
-inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+inline float Repeat(float t, float length)
+{
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 inline float PingPong(float t, float length)
 {
     t = Repeat(t, length * 2.0f);
@@ -43,10 +76,22 @@ inline float SmoothStep(float from, float to, float t)
     return to * t + from * (1.0f - t);
 }
 /// Rounds halves to the even neighbour, as the game's numbers were tuned with.
-inline float Round(float v) { return std::nearbyint(v); }
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+inline float Round(float v)
+{
+    return std::nearbyint(v);
+}
+inline int RoundToInt(float v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+inline int FloorToInt(float v)
+{
+    return static_cast<int>(std::floor(v));
+}
+inline int CeilToInt(float v)
+{
+    return static_cast<int>(std::ceil(v));
+}
 /// The shortest difference between two angles in degrees, in (-180, 180].
 inline float DeltaAngle(float current, float target)
 {

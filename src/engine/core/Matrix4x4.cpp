@@ -85,7 +85,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const
         for (int rr = 0; rr < 4; ++rr)
         {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += (*this)(rr, k) * o(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += (*this)(rr, k) * o(k, c);
             r(rr, c) = s;
         }
     return r;
@@ -126,7 +127,8 @@ Matrix4x4 Matrix4x4::Transpose() const
 {
     Matrix4x4 r;
     for (int c = 0; c < 4; ++c)
-        for (int rr = 0; rr < 4; ++rr) r(rr, c) = (*this)(c, rr);
+        for (int rr = 0; rr < 4; ++rr)
+            r(rr, c) = (*this)(c, rr);
     return r;
 }
 
@@ -170,7 +172,8 @@ Matrix4x4 Matrix4x4::Inverse() const
     Matrix4x4 r;
     if (std::fabs(det) < 1e-20f) return r;
     det = 1.0f / det;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * det;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] * det;
     return r;
 }
 } // namespace engine

@@ -70,7 +70,8 @@ GameObject* BareCopy(const GameObject* src, Transform* parent)
     go->transform()->SetLocalPosition(src->transform()->localPosition());
     go->transform()->SetLocalRotation(src->transform()->localRotation());
     go->transform()->SetLocalScale(src->transform()->localScale());
-    for (Transform* c : src->transform()->children()) BareCopy(c->gameObject(), go->transform());
+    for (Transform* c : src->transform()->children())
+        BareCopy(c->gameObject(), go->transform());
     go->SetActive(src->activeSelf());
     return go;
 }

@@ -15,7 +15,10 @@ RandomState& State()
     return state;
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k)
+{
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix(uint64_t& x)
 {
@@ -29,7 +32,8 @@ uint32_t SplitMix(uint64_t& x)
 void Random::InitState(uint32_t seed)
 {
     uint64_t x = seed;
-    for (uint32_t& v : State().s) v = SplitMix(x);
+    for (uint32_t& v : State().s)
+        v = SplitMix(x);
 }
 
 uint32_t Random::NextUInt()
@@ -50,10 +54,14 @@ int Random::Range(int minInclusive, int maxExclusive)
 {
     if (maxExclusive <= minInclusive) return minInclusive;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    return static_cast<int>(minInclusive + static_cast<int64_t>((static_cast<uint64_t>(NextUInt()) * span) >> 32));
+    return static_cast<int>(minInclusive +
+                            static_cast<int64_t>((static_cast<uint64_t>(NextUInt()) * span) >> 32));
 }
 
-float Random::value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::value()
+{
+    return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive)
 {

@@ -10,7 +10,8 @@ Scene::~Scene()
 {
     // Children first is not required: each object detaches from its parent as it goes.
     roots_.clear();
-    while (!objects_.empty()) objects_.pop_back();
+    while (!objects_.empty())
+        objects_.pop_back();
 }
 
 GameObject* Scene::Find(std::string_view path) const
@@ -49,5 +50,8 @@ void Scene::AddRoot(GameObject* object)
     if (std::find(roots_.begin(), roots_.end(), object) == roots_.end()) roots_.push_back(object);
 }
 
-void Scene::RemoveRoot(GameObject* object) { roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end()); }
+void Scene::RemoveRoot(GameObject* object)
+{
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+}
 } // namespace engine

@@ -68,13 +68,15 @@ bool SceneLoader::BuildScene(const std::shared_ptr<const json>& doc, Scene& scen
     SceneLoader loader(scene, std::string(source), false);
     Engine* e = Engine::instance;
     if (e) e->BeginLoad();
-    for (const json& obj : (*doc)["objects"]) loader.BuildObject(doc, obj, nullptr, 0);
+    for (const json& obj : (*doc)["objects"])
+        loader.BuildObject(doc, obj, nullptr, 0);
     loader.ResolveRefs();
     if (e) e->EndLoad();
     return true;
 }
 
-GameObject* SceneLoader::Instantiate(const std::shared_ptr<const json>& desc, Transform* parent, std::string_view source)
+GameObject* SceneLoader::Instantiate(const std::shared_ptr<const json>& desc, Transform* parent,
+                                     std::string_view source)
 {
     Engine* e = Engine::instance;
     if (!e || !desc) return nullptr;
@@ -105,8 +107,8 @@ void SceneLoader::ApplyOverrides(GameObject* go, const json& desc)
     if (auto it = desc.find("active"); it != desc.end() && it->is_boolean()) go->SetActive(it->get<bool>());
 }
 
-GameObject* SceneLoader::BuildObject(const std::shared_ptr<const json>& doc, const json& desc, Transform* parent,
-                                     int depth)
+GameObject* SceneLoader::BuildObject(const std::shared_ptr<const json>& doc, const json& desc,
+                                     Transform* parent, int depth)
 {
     if (depth > 64)
     {
@@ -150,14 +152,16 @@ GameObject* SceneLoader::BuildObject(const std::shared_ptr<const json>& doc, con
                 continue;
             }
             Component* raw = c.get();
-            if (auto en = cd.find("enabled"); en != cd.end() && en->is_boolean()) raw->SetEnabled(en->get<bool>());
+            if (auto en = cd.find("enabled"); en != cd.end() && en->is_boolean())
+                raw->SetEnabled(en->get<bool>());
             ComponentReader reader(cd, *this, go);
             raw->Deserialize(reader);
             go->AttachComponent(std::move(c));
         }
     }
     if (auto ch = desc.find("children"); ch != desc.end() && ch->is_array())
-        for (const json& cd : *ch) BuildObject(doc, cd, go->transform(), depth + 1);
+        for (const json& cd : *ch)
+            BuildObject(doc, cd, go->transform(), depth + 1);
     return go;
 }
 

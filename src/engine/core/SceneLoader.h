@@ -1,9 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +25,8 @@ class SceneLoader
 public:
     static bool SceneFileExists(std::string_view sceneName);
     static bool LoadSceneInto(std::string_view sceneName, Scene& scene);
-    static bool BuildScene(const std::shared_ptr<const nlohmann::json>& doc, Scene& scene, std::string_view source);
+    static bool BuildScene(const std::shared_ptr<const nlohmann::json>& doc, Scene& scene,
+                           std::string_view source);
     /// Builds one object tree (a template instance) under parent; Awake/OnEnable follow at once.
     static GameObject* Instantiate(const std::shared_ptr<const nlohmann::json>& desc, Transform* parent,
                                    std::string_view source);

@@ -84,12 +84,15 @@ bool Scheduler::IsRunning(RoutineHandle handle) const
 
 size_t Scheduler::RunningCount() const
 {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->finished; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->finished; }));
 }
 
-void Scheduler::Invoke(Component* owner, std::string name, float delay, float repeat, std::function<void()> fn)
+void Scheduler::Invoke(Component* owner, std::string name, float delay, float repeat,
+                       std::function<void()> fn)
 {
-    delayed_.push_back(std::make_unique<Delayed>(Delayed{owner, std::move(name), delay, repeat, std::move(fn)}));
+    delayed_.push_back(
+        std::make_unique<Delayed>(Delayed{owner, std::move(name), delay, repeat, std::move(fn)}));
 }
 
 void Scheduler::CancelInvoke(const Component* owner, std::string_view name)
@@ -112,7 +115,8 @@ bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const
 
 bool Scheduler::IsInvoking(const Component* owner) const
 {
-    return std::any_of(delayed_.begin(), delayed_.end(), [&](auto& d) { return !d->cancelled && d->owner == owner; });
+    return std::any_of(delayed_.begin(), delayed_.end(),
+                       [&](auto& d) { return !d->cancelled && d->owner == owner; });
 }
 
 void Scheduler::RunUpdateWaits(float dt, float unscaledDt, int frame)
@@ -142,7 +146,9 @@ void Scheduler::RunUpdateWaits(float dt, float unscaledDt, int frame)
         bool due = false;
         switch (s.wait)
         {
-        case WaitKind::NextFrame: due = true; break;
+        case WaitKind::NextFrame:
+            due = true;
+            break;
         case WaitKind::Seconds:
             s.remaining -= dt;
             due = s.remaining <= kTimeEpsilon;
@@ -151,7 +157,8 @@ void Scheduler::RunUpdateWaits(float dt, float unscaledDt, int frame)
             s.remaining -= unscaledDt;
             due = s.remaining <= kTimeEpsilon;
             break;
-        default: break;
+        default:
+            break;
         }
         if (due) Resume(s);
     }
@@ -196,8 +203,10 @@ void Scheduler::Compact()
 
 void Scheduler::Clear()
 {
-    for (auto& s : routines_) s->finished = true;
-    for (auto& d : delayed_) d->cancelled = true;
+    for (auto& s : routines_)
+        s->finished = true;
+    for (auto& d : delayed_)
+        d->cancelled = true;
     Compact();
 }
 } // namespace engine

@@ -15,7 +15,8 @@ Transform::~Transform()
 Transform* Transform::root()
 {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -123,7 +124,10 @@ void Transform::SetSiblingIndex(int index)
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::SetLocalPosition(Vector3 p)
 {
@@ -147,7 +151,8 @@ void Transform::MarkDirty()
 {
     ++version_;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const
@@ -170,14 +175,16 @@ Vector3 Transform::position() const
 Quaternion Transform::rotation() const
 {
     Quaternion q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        q = t->localRotation_ * q;
     return q;
 }
 
 Vector3 Transform::lossyScale() const
 {
     Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s = Vector3::Scale(s, t->localScale_);
     return s;
 }
 

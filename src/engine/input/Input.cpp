@@ -2,9 +2,18 @@
 
 namespace engine
 {
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && held_[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && down_[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && up_[b]; }
+bool Input::GetMouseButton(int b)
+{
+    return b >= 0 && b < kButtons && held_[b];
+}
+bool Input::GetMouseButtonDown(int b)
+{
+    return b >= 0 && b < kButtons && down_[b];
+}
+bool Input::GetMouseButtonUp(int b)
+{
+    return b >= 0 && b < kButtons && up_[b];
+}
 
 Touch Input::GetTouch(int index)
 {
@@ -12,7 +21,10 @@ Touch Input::GetTouch(int index)
     return touches_[static_cast<size_t>(index)];
 }
 
-bool Input::IsPointerOverUI() { return pointerOverUI && pointerOverUI(pointer_); }
+bool Input::IsPointerOverUI()
+{
+    return pointerOverUI && pointerOverUI(pointer_);
+}
 
 bool Input::IsPointerOverUI(int fingerId)
 {
@@ -69,7 +81,8 @@ void Input::BeginFrame()
 void Input::Reset()
 {
     pointer_ = fedPointer_ = {};
-    for (int b = 0; b < kButtons; ++b) held_[b] = down_[b] = up_[b] = fedHeld_[b] = fedDown_[b] = fedUp_[b] = false;
+    for (int b = 0; b < kButtons; ++b)
+        held_[b] = down_[b] = up_[b] = fedHeld_[b] = fedDown_[b] = fedUp_[b] = false;
     touches_.clear();
     fedTouches_.clear();
 }

@@ -14,7 +14,10 @@ InputSystem* InputSystem::Install(Engine& engine)
     return engine.AddSystem(std::make_unique<InputSystem>());
 }
 
-void InputSystem::EarlyUpdate() { Input::BeginFrame(); }
+void InputSystem::EarlyUpdate()
+{
+    Input::BeginFrame();
+}
 } // namespace engine
 
 #include "engine/platform/EngineSetup.h"

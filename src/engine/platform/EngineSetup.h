@@ -20,7 +20,8 @@ public:
     }
     static void InstallAll(Engine& engine, bool headless)
     {
-        for (auto& [order, install] : Installers()) install(engine, headless);
+        for (auto& [order, install] : Installers())
+            install(engine, headless);
     }
 
 private:

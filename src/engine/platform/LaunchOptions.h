@@ -14,8 +14,8 @@ namespace engine
 struct LaunchOptions
 {
     static inline bool headless = false;
-    static inline std::string sceneOverride;  // --scene: opened after boot in place of the level scene
-    static inline std::string gameDataFile;   // --game-data: read instead of the shipped resource
+    static inline std::string sceneOverride; // --scene: opened after boot in place of the level scene
+    static inline std::string gameDataFile;  // --game-data: read instead of the shipped resource
     static inline std::filesystem::path saveDir;
     static inline uint32_t seed = 0;
 

@@ -1,0 +1,349 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include "engine/core/Log.h"
+
+#include <cmath>
+#include <limits>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace engine
+{
+namespace
+{
+// Stored in the kind column; the numbers are part of the file format.
+enum class Kind : int
+{
+    Int = 0,
+    Float = 1,
+    String = 2
+};
+
+// No declared type on value: each row keeps the storage class it was written with (an int stays an
+// integer, a float an IEEE double, a string text), and nothing is converted on the way in or out.
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs ("
+                                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+struct PrefsState
+{
+    sqlite3* db = nullptr;
+    std::string name; // the file, or ":memory:"
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* all = nullptr;
+
+    ~PrefsState() { CloseDb(); }
+
+    void CloseDb()
+    {
+        for (sqlite3_stmt** s : {&get, &set, &has, &remove, &removeAll, &all})
+        {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close(db);
+        db = nullptr;
+        name.clear();
+    }
+};
+
+PrefsState& State()
+{
+    static PrefsState state;
+    return state;
+}
+
+std::string ErrorText(sqlite3* db)
+{
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+/// Runs a statement that may return one text row (a pragma) and gives that text.
+bool ExecPragma(sqlite3* db, const char* sql, std::string* result)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && result)
+    {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        *result = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+/// Opens name (a file, or ":memory:") and prepares every statement. Logs and returns false on failure.
+bool OpenDb(const std::string& name)
+{
+    PrefsState& s = State();
+    s.CloseDb();
+    auto fail = [&](const std::string& what)
+    {
+        Log::Error("PlayerPrefs: cannot open the preference store " + name + ": " + what + ": " +
+                   ErrorText(s.db));
+        s.CloseDb();
+        return false;
+    };
+    if (sqlite3_open_v2(name.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        return fail("open");
+    sqlite3_extended_result_codes(s.db, 1);
+    // Another process of the game on the same save folder holds the lock only for one short write.
+    sqlite3_busy_timeout(s.db, 2000);
+
+    std::string mode;
+    if (!ExecPragma(s.db, "PRAGMA journal_mode=WAL", &mode)) return fail("journal mode");
+    if (name != ":memory:" && mode != "wal")
+        Log::Warning(
+            "PlayerPrefs: the save folder does not support write-ahead logging, using journal mode " + mode);
+    // Each commit reaches the log file before the call returns, which survives a crash of the process.
+    if (!ExecPragma(s.db, "PRAGMA synchronous=NORMAL", nullptr)) return fail("synchronous mode");
+    if (sqlite3_exec(s.db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("table");
+
+    struct
+    {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } const statements[] = {
+        {&s.get, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&s.set, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"},
+        {&s.has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&s.remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&s.removeAll, "DELETE FROM prefs"},
+        {&s.all, "SELECT key, kind, value FROM prefs ORDER BY key"},
+    };
+    for (const auto& st : statements)
+        if (sqlite3_prepare_v3(s.db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr) != SQLITE_OK)
+            return fail("prepare");
+    s.name = name;
+    return true;
+}
+
+/// The store to use: the opened one, or (once, with a warning) an in-memory one when nobody opened it.
+PrefsState* Store()
+{
+    PrefsState& s = State();
+    if (s.db) return &s;
+    Log::Warning("PlayerPrefs used before Open: values are kept in memory only and are lost at exit");
+    return OpenDb(":memory:") ? &s : nullptr;
+}
+
+/// Resets a cached statement for its next use, whatever happened to it.
+struct StatementUse
+{
+    sqlite3_stmt* stmt;
+    ~StatementUse()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key)
+{
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column)
+{
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
+}
+
+/// The value of a row (kind in column k, value in column k + 1). A row that does not hold what its kind
+/// says (edited or damaged file) is logged and read as missing.
+std::optional<PlayerPrefs::Value> ReadRow(sqlite3_stmt* stmt, int k, std::string_view key)
+{
+    int kind = sqlite3_column_int(stmt, k);
+    int type = sqlite3_column_type(stmt, k + 1);
+    if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER)
+    {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, k + 1);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+    }
+    else if (kind == static_cast<int>(Kind::Float))
+    {
+        // SQLite keeps NaN as NULL.
+        if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+        {
+            double d = sqlite3_column_double(stmt, k + 1);
+            if (!std::isfinite(d) || std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))
+                return static_cast<float>(d);
+        }
+    }
+    else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT)
+        return ColumnText(stmt, k + 1);
+    Log::Error("PlayerPrefs: the stored value of \"" + std::string(key) + "\" is damaged (kind " +
+               std::to_string(kind) + ", storage type " + std::to_string(type) + "); reading it as missing");
+    return std::nullopt;
+}
+
+std::optional<PlayerPrefs::Value> Get(std::string_view key)
+{
+    PrefsState* s = Store();
+    if (!s) return std::nullopt;
+    StatementUse use{s->get};
+    BindKey(s->get, key);
+    int rc = sqlite3_step(s->get);
+    if (rc == SQLITE_ROW) return ReadRow(s->get, 0, key);
+    if (rc != SQLITE_DONE)
+        Log::Error("PlayerPrefs: cannot read \"" + std::string(key) + "\": " + ErrorText(s->db));
+    return std::nullopt;
+}
+
+/// One statement in autocommit mode: committed when it returns.
+void Set(std::string_view key, Kind kind, const PlayerPrefs::Value& value)
+{
+    PrefsState* s = Store();
+    if (!s) return;
+    StatementUse use{s->set};
+    BindKey(s->set, key);
+    sqlite3_bind_int(s->set, 2, static_cast<int>(kind));
+    if (const int* i = std::get_if<int>(&value))
+        sqlite3_bind_int(s->set, 3, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        sqlite3_bind_double(s->set, 3, static_cast<double>(*f));
+    else
+    {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(s->set, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    if (sqlite3_step(s->set) != SQLITE_DONE)
+        Log::Error("PlayerPrefs: cannot write \"" + std::string(key) + "\": " + ErrorText(s->db));
+}
+
+} // namespace
+
+bool PlayerPrefs::Open(const std::filesystem::path& folder)
+{
+    State().CloseDb();
+    if (folder.empty())
+    {
+        Log::Error("PlayerPrefs: no save folder given");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec))
+    {
+        Log::Error("PlayerPrefs: cannot create the save folder " + folder.string() + ": " +
+                   (ec ? ec.message() : std::string("a file of that name is in the way")));
+        return false;
+    }
+    return OpenDb((folder / "prefs.sqlite3").string());
+}
+
+void PlayerPrefs::OpenInMemory()
+{
+    OpenDb(":memory:");
+}
+
+void PlayerPrefs::Close()
+{
+    State().CloseDb();
+}
+
+bool PlayerPrefs::IsOpen()
+{
+    return State().db != nullptr;
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue)
+{
+    std::optional<Value> v = Get(key);
+    const int* i = v ? std::get_if<int>(&*v) : nullptr;
+    return i ? *i : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue)
+{
+    std::optional<Value> v = Get(key);
+    const float* f = v ? std::get_if<float>(&*v) : nullptr;
+    return f ? *f : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue)
+{
+    std::optional<Value> v = Get(key);
+    std::string* text = v ? std::get_if<std::string>(&*v) : nullptr;
+    return text ? std::move(*text) : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value)
+{
+    Set(key, Kind::Int, value);
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value)
+{
+    Set(key, Kind::Float, value);
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value)
+{
+    Set(key, Kind::String, std::string(value));
+}
+
+bool PlayerPrefs::HasKey(std::string_view key)
+{
+    PrefsState* s = Store();
+    if (!s) return false;
+    StatementUse use{s->has};
+    BindKey(s->has, key);
+    int rc = sqlite3_step(s->has);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Log::Error("PlayerPrefs: cannot look up \"" + std::string(key) + "\": " + ErrorText(s->db));
+    return rc == SQLITE_ROW;
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key)
+{
+    PrefsState* s = Store();
+    if (!s) return;
+    StatementUse use{s->remove};
+    BindKey(s->remove, key);
+    if (sqlite3_step(s->remove) != SQLITE_DONE)
+        Log::Error("PlayerPrefs: cannot delete \"" + std::string(key) + "\": " + ErrorText(s->db));
+}
+
+void PlayerPrefs::DeleteAll()
+{
+    PrefsState* s = Store();
+    if (!s) return;
+    StatementUse use{s->removeAll};
+    if (sqlite3_step(s->removeAll) != SQLITE_DONE)
+        Log::Error("PlayerPrefs: cannot delete the keys: " + ErrorText(s->db));
+}
+
+std::optional<PlayerPrefs::Value> PlayerPrefs::GetRaw(std::string_view key)
+{
+    return Get(key);
+}
+
+std::vector<std::pair<std::string, PlayerPrefs::Value>> PlayerPrefs::All()
+{
+    std::vector<std::pair<std::string, Value>> result;
+    PrefsState* s = Store();
+    if (!s) return result;
+    StatementUse use{s->all};
+    int rc;
+    while ((rc = sqlite3_step(s->all)) == SQLITE_ROW)
+    {
+        std::string key = ColumnText(s->all, 0);
+        if (std::optional<Value> v = ReadRow(s->all, 1, key))
+            result.emplace_back(std::move(key), std::move(*v));
+    }
+    if (rc != SQLITE_DONE) Log::Error("PlayerPrefs: cannot list the keys: " + ErrorText(s->db));
+    return result;
+}
+} // namespace engine
