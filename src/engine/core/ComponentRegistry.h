@@ -28,6 +28,14 @@ public:
         return true;
     }
     static std::unique_ptr<Component> Create(std::string_view typeName);
+    /// "engine::Light" -> "Light" (kept for the life of the program).
+    static const char* ShortName(const char* qualified)
+    {
+        const char* name = qualified;
+        for (const char* p = qualified; *p; ++p)
+            if (p[0] == ':' && p[1] == ':') name = p + 2;
+        return name;
+    }
     static bool Has(std::string_view typeName);
     static std::vector<std::string> Names();
 
@@ -36,9 +44,13 @@ private:
 };
 } // namespace engine
 
-/// Registers a component type under its class name, from the component's source file.
-#define REGISTER_COMPONENT(T)                                                                                \
-    namespace                                                                                                \
-    {                                                                                                        \
-    [[maybe_unused]] const bool registered_##T = ::engine::ComponentRegistry::Register<T>(#T);               \
+/// Registers a component type under its class name (without namespaces), from the component's source
+/// file: REGISTER_COMPONENT(GameManager) or, outside the class's namespace, REGISTER_COMPONENT(engine::Light).
+#define SWEET_CONCAT_INNER(a, b) a##b
+#define SWEET_CONCAT(a, b) SWEET_CONCAT_INNER(a, b)
+#define REGISTER_COMPONENT(T)                                                                                 \
+    namespace                                                                                                 \
+    {                                                                                                         \
+    [[maybe_unused]] const bool SWEET_CONCAT(registeredComponent_, __COUNTER__) =                             \
+        ::engine::ComponentRegistry::Register<T>(::engine::ComponentRegistry::ShortName(#T));                 \
     }
