@@ -84,8 +84,7 @@ bool Engine::LoadSceneNow(std::string_view name)
 
 void Engine::FinishSceneLoad(const std::string& name)
 {
-    for (auto& s : systems_)
-        s->OnSceneLoaded(*active_);
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneLoaded(*active_); });
     for (auto& cb : std::vector(sceneLoaded))
         cb(name);
 }
@@ -175,8 +174,7 @@ void Engine::DeleteObjectTree(GameObject* object)
             scheduler.CancelAllInvokes(c.get());
         }
     for (GameObject* go : subtree)
-        for (auto& s : systems_)
-            s->OnObjectDestroyed(go);
+        ForEachSystem([&](EngineSystem& s) { s.OnObjectDestroyed(go); });
     std::unordered_set<GameObject*> gone(subtree.begin(), subtree.end());
     delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                          [&](const DelayedDestroy& d) { return gone.count(d.object) > 0; }),
@@ -248,6 +246,14 @@ void Engine::FlushDestroyed()
     }
 }
 
+void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& fn)
+{
+    // A system may be added from inside another's step (created on first use); it joins from the next call.
+    size_t count = systems_.size();
+    for (size_t i = 0; i < count && i < systems_.size(); ++i)
+        fn(*systems_[i]);
+}
+
 void Engine::RunComponents(void (Component::*hook)(), bool isUpdate)
 {
     size_t count = components_.size();
@@ -275,8 +281,7 @@ void Engine::Step(float dt)
     Time::unscaledTime += dt;
     Time::time += Time::deltaTime;
 
-    for (auto& s : systems_)
-        s->EarlyUpdate();
+    ForEachSystem([&](EngineSystem& s) { s.EarlyUpdate(); });
 
     // Fixed steps on the scaled clock.
     fixedAccumulator_ += Time::deltaTime;
@@ -286,24 +291,19 @@ void Engine::Step(float dt)
     {
         fixedAccumulator_ -= fixedDt;
         RunComponents(&Component::FixedUpdate, false);
-        for (auto& s : systems_)
-            s->FixedUpdate(fixedDt);
+        ForEachSystem([&](EngineSystem& s) { s.FixedUpdate(fixedDt); });
     }
     if (guard >= 8) fixedAccumulator_ = 0.0f;
 
-    for (auto& s : systems_)
-        s->Update(Time::deltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.Update(Time::deltaTime); });
     RunComponents(&Component::Update, true);
     scheduler.RunUpdateWaits(Time::deltaTime, Time::unscaledDeltaTime, frame_);
-    for (auto& s : systems_)
-        s->PostUpdate();
+    ForEachSystem([&](EngineSystem& s) { s.PostUpdate(); });
     scheduler.RunConditionWaits(frame_);
     RunComponents(&Component::LateUpdate, false);
-    for (auto& s : systems_)
-        s->Render();
+    ForEachSystem([&](EngineSystem& s) { s.Render(); });
     scheduler.RunEndOfFrame(frame_);
-    for (auto& s : systems_)
-        s->EndOfFrame();
+    ForEachSystem([&](EngineSystem& s) { s.EndOfFrame(); });
 
     for (auto& d : delayedDestroy_)
         d.remaining -= Time::deltaTime;

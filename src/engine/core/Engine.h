@@ -77,6 +77,7 @@ public:
 
 private:
     void RunComponents(void (Component::*hook)(), bool isUpdate);
+    void ForEachSystem(const std::function<void(EngineSystem&)>& fn);
     void FlushDestroyed();
     void FinishSceneLoad(const std::string& name);
     void DeleteObjectTree(GameObject* object);

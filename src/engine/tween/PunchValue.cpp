@@ -1,0 +1,58 @@
+#include "engine/tween/PunchValue.h"
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+PunchValue::PunchValue(Transform* transform, TransformChannel channel, Vector3 punch, int vibrato,
+                       float elasticity)
+    : transform_(transform), channel_(channel), punch_(punch), vibrato_(std::max(1, vibrato)),
+      elasticity_(Mathf::Clamp01(elasticity))
+{
+}
+
+Vector3 PunchValue::Offset(Vector3 punch, int vibrato, float elasticity, float t)
+{
+    t = Mathf::Clamp01(t);
+    float swing = std::sin(Mathf::PI * static_cast<float>(std::max(1, vibrato)) * t);
+    if (swing < 0.0f) swing *= elasticity;
+    return punch * (swing * (1.0f - t));
+}
+
+void PunchValue::Capture(bool, bool)
+{
+    switch (channel_)
+    {
+    case TransformChannel::Position:
+        start_ = transform_->localPosition();
+        break;
+    case TransformChannel::Scale:
+        start_ = transform_->localScale();
+        break;
+    case TransformChannel::Rotation:
+        startRotation_ = transform_->localRotation();
+        break;
+    }
+}
+
+void PunchValue::Apply(float progress, long long)
+{
+    Vector3 offset = progress >= 1.0f ? Vector3::zero() : Offset(punch_, vibrato_, elasticity_, progress);
+    switch (channel_)
+    {
+    case TransformChannel::Position:
+        transform_->SetLocalPosition(start_ + offset);
+        break;
+    case TransformChannel::Scale:
+        transform_->SetLocalScale(start_ + offset);
+        break;
+    case TransformChannel::Rotation:
+        transform_->SetLocalRotation(startRotation_ * Quaternion::Euler(offset));
+        break;
+    }
+}
+} // namespace engine
