@@ -12,11 +12,11 @@ TEST(Runner, ScriptedRunWritesTheDump)
                             "\n"
                             "{\"t\": 0.4, \"do\": \"click\", \"path\": \"Canvas/TestButton\"}\n"
                             "{\"t\": 0.5, \"do\": \"click\", \"path\": \"HiddenButton\"}\n");
-    auto r =
-        RunGame({"--headless", "--save-dir", (dir / "save").string(), "--scene", "TestScene", "--script",
-                 (dir / "play.jsonl").string(), "--frames", "30", "--pref", "Coins=int:7", "--pref",
-                 "Speed=float:0.25", "--pref", "Name=string:a=b:c", "--dump", (dir / "out.json").string()},
-                dir / "out.json");
+    auto r = RunGame({"--headless", "--save-dir", (dir / "save").string(), "--scene", "TestScene", "--script",
+                      (dir / "play.jsonl").string(), "--frames", "30", "--pref", "Coins=int:7", "--pref",
+                      "Speed=float:0.25", "--pref", "Name=string:a=b:c", "--now", "2024-01-01 12:00:00",
+                      "--dump", (dir / "out.json").string()},
+                     dir / "out.json");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const auto& d = r.dump;
     EXPECT_EQ(d["scene"], "TestScene");
@@ -35,11 +35,11 @@ TEST(Runner, ScriptedRunWritesTheDump)
 
     // Same arguments (fresh save), same dump.
     std::filesystem::remove_all(dir / "save");
-    auto again =
-        RunGame({"--headless", "--save-dir", (dir / "save").string(), "--scene", "TestScene", "--script",
-                 (dir / "play.jsonl").string(), "--frames", "30", "--pref", "Coins=int:7", "--pref",
-                 "Speed=float:0.25", "--pref", "Name=string:a=b:c", "--dump", (dir / "out.json").string()},
-                dir / "out.json");
+    auto again = RunGame({"--headless", "--save-dir", (dir / "save").string(), "--scene", "TestScene",
+                          "--script", (dir / "play.jsonl").string(), "--frames", "30", "--pref",
+                          "Coins=int:7", "--pref", "Speed=float:0.25", "--pref", "Name=string:a=b:c", "--now",
+                          "2024-01-01 12:00:00", "--dump", (dir / "out.json").string()},
+                         dir / "out.json");
     EXPECT_EQ(again.dump, d);
 }
 

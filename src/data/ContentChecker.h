@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/GameData.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+/// One fault in the content: where (table and row, or file) and what.
+struct ContentProblem
+{
+    std::string where; // "levelDatas[3] id 4", "languages/cn.json"
+    std::string message;
+
+    std::string ToString() const { return where + ": " + message; }
+};
+
+/// Checks that the game data and the language files hold what the game relies on: ids numbered without
+/// gaps where the game draws them, every reference resolving, well-formed region descriptions, the unlock
+/// queue in order, enough items for every choice row, and every text key in both languages.
+class ContentChecker
+{
+public:
+    using Texts = std::map<std::string, std::string>;
+
+    /// Reads and checks a data file and the language folder; read faults count as problems.
+    static std::vector<ContentProblem> CheckFiles(const std::filesystem::path& dataFile,
+                                                  const std::filesystem::path& languagesDir);
+
+    /// The invariants of indexed game data (Init has run).
+    static std::vector<ContentProblem> CheckGameData(const GameData& gd);
+    /// Both languages hold every key the game looks up, and the same keys.
+    static std::vector<ContentProblem> CheckLanguages(const GameData& gd, const Texts& en, const Texts& cn);
+    /// Every text key the game looks up with this content.
+    static std::vector<std::string> RequiredTextKeys(const GameData& gd);
+};

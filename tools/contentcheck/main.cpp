@@ -1,0 +1,51 @@
+// Checks a game data file and the two language files against what the game relies on; prints each problem
+// with its table and row and exits with 1 when there is any.
+
+#include "data/ContentChecker.h"
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace
+{
+int Usage(const char* program)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--data FILE] [--languages DIR]\n"
+                 "  defaults: the shipped resources/data/game_data.json and resources/data/languages\n",
+                 program);
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path resources = SWEET_RESOURCE_DIR;
+    std::filesystem::path dataFile = resources / "data" / "game_data.json";
+    std::filesystem::path languages = resources / "data" / "languages";
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string_view arg = argv[i];
+        if ((arg == "--data" || arg == "--languages") && i + 1 < argc)
+            (arg == "--data" ? dataFile : languages) = argv[++i];
+        else if (arg == "--help" || arg == "-h")
+            return Usage(argv[0]), 0;
+        else
+            return Usage(argv[0]);
+    }
+    // The checker lists its own findings; the log would only repeat them.
+    engine::Log::SetEcho(false);
+    std::vector<ContentProblem> problems = ContentChecker::CheckFiles(dataFile, languages);
+    for (const ContentProblem& p : problems)
+        std::printf("%s\n", p.ToString().c_str());
+    if (problems.empty())
+    {
+        std::printf("%s: no problems\n", dataFile.string().c_str());
+        return 0;
+    }
+    std::printf("%zu problem(s)\n", problems.size());
+    return 1;
+}
