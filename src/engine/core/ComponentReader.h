@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine
@@ -77,5 +78,9 @@ private:
 
 template <class T> T* engine::ComponentReader::ResolveComponent(GameObject* go)
 {
-    return go->GetComponent<T>();
+    // A transform is no component of the object, but every object has one.
+    if constexpr (std::is_same_v<T, Transform>)
+        return go->transform();
+    else
+        return go->GetComponent<T>();
 }

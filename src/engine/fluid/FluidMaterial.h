@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine
+{
+/// What a fluid is made of. Particles of one solver share its radius (the first actor's material sets it);
+/// the other values apply per actor, so several fluids can share a solver.
+struct FluidMaterial
+{
+    /// Mass per unit volume at rest; densities reported by the solver are in the same unit.
+    float restDensity = 1000.0f;
+    /// Velocity smoothing between neighbours, 0 (thin) to 1 (moves as one lump).
+    float viscosity = 0.0f;
+    /// Scales the solver's gravity by (1 - buoyancy): 0 plain weight, 1 weightless, negative heavier.
+    float buoyancy = 0.0f;
+    /// Particles rest two radii apart.
+    float particleRadius = 0.05f;
+};
+} // namespace engine

@@ -1,0 +1,853 @@
+#include "engine/fluid/FluidSolver.h"
+
+#include "engine/core/Log.h"
+#include "engine/fluid/FluidKernels.h"
+#include "engine/fluid/FluidWorkerPool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <string>
+
+namespace engine
+{
+namespace
+{
+using FluidKernels::maxNeighbours;
+constexpr float ghostPosition = 1.0e7f;
+enum : uint8_t
+{
+    regionFar,
+    regionInside,
+    regionAbove,
+    regionBelow,
+    regionOutside
+};
+constexpr float goldenAngle = 2.39996323f;
+// Lambda's softening relative to a resting particle's constraint gradient: large enough to keep a particle
+// with few neighbours from jumping, small enough to leave the bulk nearly incompressible.
+static float relaxationFactor = getenv("RELAX") ? atof(getenv("RELAX")) : 0.05f;
+
+Vector3 LerpPosition(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+Quaternion LerpRotation(Quaternion a, Quaternion b, float t)
+{
+    if (t <= 0) return a;
+    if (t >= 1) return b;
+    return Quaternion::Slerp(a, b, t).Normalized();
+}
+} // namespace
+
+FluidSolver::Rotation3 FluidSolver::ToMatrix(Quaternion q)
+{
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    return {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y), 2 * (x * y + w * z),
+             1 - 2 * (x * x + z * z), 2 * (y * z - w * x), 2 * (x * z - w * y), 2 * (y * z + w * x),
+             1 - 2 * (x * x + y * y)}};
+}
+
+FluidSolver::FluidSolver() : pool(std::make_unique<FluidWorkerPool>(1)), isWide(FluidKernels::HasWide()) {}
+
+void FluidSolver::UseWideKernels(bool use) { isWide = use && FluidKernels::HasWide(); }
+
+FluidKernels::View FluidSolver::KernelView()
+{
+    FluidKernels::View v;
+    v.px = px.data(), v.py = py.data(), v.pz = pz.data();
+    v.p4 = p4.data();
+    v.qx = qx.data(), v.qy = qy.data(), v.qz = qz.data();
+    v.lambda = lambda.data();
+    v.density = density.data();
+    v.neighbours = neighbours.data();
+    v.neighbourCount = neighbourCount.data();
+    v.pairX = pairX.data(), v.pairY = pairY.data(), v.pairZ = pairZ.data();
+    v.cellStart = cellStart.data();
+    v.cellOf = cellOf.data();
+    v.gridX = gridX, v.gridY = gridY, v.gridZ = gridZ;
+    v.originX = gridOrigin.x, v.originY = gridOrigin.y, v.originZ = gridOrigin.z;
+    v.walls = (poses.empty() || getenv("NOWALLS")) ? nullptr : walls.data();
+    v.wallDensity = wallDensity;
+    v.wallGradient = wallGradient;
+    v.wallStart = wallStart;
+    v.wallInvStep = 1.0f / wallStep;
+    v.wallSamples = wallSamples;
+    v.cornerDensity = cornerDensity;
+    v.cornerGradient = cornerGradient;
+    v.cornerInvStep = 1.0f / cornerStep;
+    v.count = count;
+    v.h = h, v.h2 = h2;
+    v.selfWeight = selfWeight, v.invLatticeSum = invLatticeSum, v.gradScale = gradScale, v.relaxation = relaxation;
+    v.omega = getenv("OMEGA") ? atof(getenv("OMEGA")) : 1.0f;
+    return v;
+}
+
+FluidSolver::~FluidSolver() = default;
+
+void FluidSolver::SetDamping(float fraction)
+{
+    if (!std::isfinite(fraction) || fraction < 0 || fraction > 1)
+    {
+        Log::Error("FluidSolver: damping must lie in [0, 1]");
+        fraction = std::isfinite(fraction) ? Mathf::Clamp01(fraction) : 0.0f;
+    }
+    damping = fraction;
+}
+
+void FluidSolver::SetSubSteps(int n)
+{
+    if (n < 1)
+    {
+        Log::Error("FluidSolver: at least one sub-step is needed (" + std::to_string(n) + ")");
+        n = 1;
+    }
+    subSteps = n;
+}
+
+void FluidSolver::SetIterations(int n)
+{
+    if (n < 1)
+    {
+        Log::Error("FluidSolver: at least one density iteration is needed (" + std::to_string(n) + ")");
+        n = 1;
+    }
+    iterations = n;
+}
+
+void FluidSolver::SetContactOffset(float gap)
+{
+    if (!std::isfinite(gap) || gap < 0)
+    {
+        Log::Error("FluidSolver: the contact offset must be a distance of zero or more");
+        gap = 0;
+    }
+    contactOffset = gap;
+}
+
+int FluidSolver::ThreadCount() const { return pool->ThreadCount(); }
+
+void FluidSolver::SetThreadCount(int n)
+{
+    n = std::clamp(n, 1, 64);
+    if (n != pool->ThreadCount()) pool = std::make_unique<FluidWorkerPool>(n);
+}
+
+void FluidSolver::SetRadius(float r)
+{
+    radius = r;
+    spacing = 2 * r;
+    h = 2 * spacing;
+    h2 = h * h;
+    // Sums over a resting cubic lattice of the spacing, which is what "rest density" means here.
+    double sum = 0, grad2 = 0;
+    for (int a = -2; a <= 2; ++a)
+        for (int b = -2; b <= 2; ++b)
+            for (int c = -2; c <= 2; ++c)
+            {
+                double d2 = (a * a + b * b + c * c) * double(spacing) * spacing;
+                if (d2 >= double(h2)) continue;
+                double w = double(h2) - d2;
+                sum += w * w * w;
+                if (a || b || c)
+                {
+                    double hr = h - std::sqrt(d2);
+                    grad2 += hr * hr * hr * hr;
+                }
+            }
+    invLatticeSum = static_cast<float>(1.0 / sum);
+    selfWeight = h2 * h2 * h2;
+    // The spiky gradient expressed against the poly6-normalised density (45 * 64 / 315 = 9.142857).
+    gradScale = static_cast<float>(9.142857142857143 * double(h) * h * h / sum);
+    relaxation = static_cast<float>(relaxationFactor * double(gradScale) * gradScale * grad2);
+
+    // A wall stands for the fluid lattice continued behind it: layers of resting particles, the first one
+    // radius deep inside the surface. Tabled by the distance from a particle's centre to the surface.
+    wallStart = -r;
+    wallStep = h / (wallSamples - 1);
+    for (int k = 0; k < wallSamples; ++k)
+    {
+        double d = wallStart + k * double(wallStep), dens = 0, grad = 0;
+        for (int layer = 0;; ++layer)
+        {
+            double zk = d + r + layer * double(spacing);
+            if (zk >= h) break;
+            for (int a = -2; a <= 2; ++a)
+                for (int b = -2; b <= 2; ++b)
+                {
+                    double x2 = (a * a + b * b) * double(spacing) * spacing + zk * zk;
+                    if (x2 >= double(h2)) continue;
+                    double w = double(h2) - x2;
+                    dens += w * w * w;
+                    double x = std::sqrt(x2);
+                    if (x > 1e-12) grad += (h - x) * (h - x) * zk / x;
+                }
+        }
+        wallDensity[k] = static_cast<float>(dens * invLatticeSum);
+        wallGradient[k] = static_cast<float>(grad);
+    }
+    // What two perpendicular walls both stand for: the lattice behind both (a quarter space).
+    constexpr int cs = FluidKernels::cornerSamples;
+    cornerStep = h / (cs - 1);
+    for (int u = 0; u < cs; ++u)
+        for (int w = 0; w < cs; ++w)
+        {
+            double d0 = wallStart + u * double(cornerStep), d1 = wallStart + w * double(cornerStep);
+            double dens = 0, grad = 0;
+            for (int k0 = 0;; ++k0)
+            {
+                double z0 = d0 + r + k0 * double(spacing);
+                if (z0 >= h) break;
+                for (int k1 = 0;; ++k1)
+                {
+                    double z1 = d1 + r + k1 * double(spacing);
+                    if (z0 * z0 + z1 * z1 >= double(h2)) break;
+                    for (int c = -2; c <= 2; ++c)
+                    {
+                        double x2 = z0 * z0 + z1 * z1 + c * c * double(spacing) * spacing;
+                        if (x2 >= double(h2)) continue;
+                        double q = double(h2) - x2;
+                        dens += q * q * q;
+                        double x = std::sqrt(x2);
+                        if (x > 1e-12) grad += (h - x) * (h - x) * z0 / x;
+                    }
+                }
+            }
+            cornerDensity[u * cs + w] = static_cast<float>(dens * invLatticeSum);
+            cornerGradient[u * cs + w] = static_cast<float>(grad);
+        }
+}
+
+FluidActor* FluidSolver::CreateActor(const FluidMaterial& material, int budget)
+{
+    bool hasLive = std::any_of(actors.begin(), actors.end(), [](const auto& a) { return !a->isDestroyed; });
+    auto actor = std::unique_ptr<FluidActor>(new FluidActor(*this, material));
+    actor->SetBudget(budget);
+    float r = actor->Material().particleRadius;
+    if (!hasLive)
+        SetRadius(r);
+    else if (std::fabs(r - radius) > 1e-6f * radius)
+        Log::Warning("FluidSolver: an actor of particle radius " + std::to_string(r) +
+                     " joins a solver of radius " + std::to_string(radius) + "; it is simulated at the latter");
+    actors.push_back(std::move(actor));
+    return actors.back().get();
+}
+
+void FluidSolver::DestroyActor(FluidActor* actor)
+{
+    for (auto& a : actors)
+        if (a.get() == actor)
+        {
+            a->isDestroyed = true;
+            return;
+        }
+    Log::Error("FluidSolver::DestroyActor: the actor does not belong to this solver");
+}
+
+void FluidSolver::RemoveDestroyedActors()
+{
+    std::erase_if(actors, [](const auto& a) { return a->isDestroyed; });
+    if (actors.empty()) radius = 0;
+}
+
+int FluidSolver::ActiveParticleCount() const
+{
+    int n = 0;
+    for (const auto& a : actors)
+        if (!a->isDestroyed) n += a->activeCount;
+    return n;
+}
+
+void FluidSolver::AddCollider(FluidCollider* collider)
+{
+    if (!collider)
+    {
+        Log::Error("FluidSolver::AddCollider: no collider");
+        return;
+    }
+    for (const ColliderEntry& e : colliders)
+        if (e.collider == collider) return;
+    colliders.push_back({collider, collider->position, collider->rotation, true});
+}
+
+void FluidSolver::RemoveCollider(FluidCollider* collider)
+{
+    std::erase_if(colliders, [collider](const ColliderEntry& e) { return e.collider == collider; });
+}
+
+int FluidSolver::AddCollisionHandler(CollisionHandler handler)
+{
+    int id = nextHandlerId++;
+    handlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void FluidSolver::RemoveCollisionHandler(int id)
+{
+    for (auto& [hid, fn] : handlers)
+        if (hid == id) fn = nullptr; // erased after any dispatch in progress
+}
+
+void FluidSolver::Reserve(int n)
+{
+    if (n + 1 <= capacity) return;
+    capacity = std::max(n + 1, capacity * 2);
+    size_t c = static_cast<size_t>(capacity);
+    // Positions get spare slots: the neighbour search reads whole groups of eight.
+    for (auto* v : {&px, &py, &pz, &qx, &qy, &qz}) v->resize(c + FluidKernels::laneGroup);
+    for (auto* v : {&p4, &q4}) v->resize(4 * (c + FluidKernels::laneGroup));
+    for (auto* v : {&ox, &oy, &oz, &vx, &vy, &vz, &lambda, &density, &viscosity, &gx, &gy, &gz, &gox, &goy, &goz})
+        v->resize(c);
+    for (auto* v : {&sourceActor, &sourceIndex, &gCell, &gActor, &gIndex}) v->resize(c);
+    cellOf.resize(c);
+    neighbours.resize(c * maxNeighbours);
+    for (auto* v : {&pairX, &pairY, &pairZ}) v->resize(c * maxNeighbours);
+    neighbourCount.resize(c);
+}
+
+void FluidSolver::Step(float dt)
+{
+    if (!std::isfinite(dt) || dt < 0)
+    {
+        Log::Error("FluidSolver::Step: the time step must be a finite number of seconds, not below zero");
+        return;
+    }
+    RemoveDestroyedActors();
+    if (!isEnabled || dt == 0) return;
+
+    const float dtSub = dt / subSteps;
+    for (int s = 0; s < subSteps; ++s)
+    {
+        for (auto& a : actors) Emit(*a, dtSub);
+        PrepareColliders(float(s) / subSteps, float(s + 1) / subSteps);
+        Gather(dtSub);
+        if (count == 0) continue;
+        FluidKernels::View view = KernelView();
+        // The search pass also finds the walls near each particle and the first iteration's lambdas, while
+        // the particles are in cache.
+        pool->ParallelFor(count,
+                          [&](int b, int e)
+                          {
+                              (isWide ? FluidKernels::SearchWide : FluidKernels::Search)(view, b, e);
+                              if (!poses.empty())
+                                  for (int i = b; i < e; ++i)
+                                  {
+                                      if (cavityCount > 0) ClassifyStart(i);
+                                      FindWalls(i);
+                                  }
+                              (isWide ? FluidKernels::LambdaWide : FluidKernels::Lambda)(view, b, e);
+                          });
+        for (int it = 0; it < iterations; ++it)
+        {
+            if (it > 0)
+                pool->ParallelFor(count, [&](int b, int e)
+                                  { (isWide ? FluidKernels::LambdaWide : FluidKernels::Lambda)(view, b, e); });
+            pool->ParallelFor(count,
+                              [&](int b, int e)
+                              {
+                                  (isWide ? FluidKernels::DeltaWide : FluidKernels::Delta)(view, b, e);
+                                  for (int i = b; i < e; ++i)
+                                  {
+                                      if (!poses.empty()) Collide(i, qx[i], qy[i], qz[i]);
+                                      float* q = &q4[4 * size_t(i)];
+                                      q[0] = qx[i], q[1] = qy[i], q[2] = qz[i], q[3] = 0;
+                                  }
+                              });
+            std::swap(px, qx);
+            std::swap(py, qy);
+            std::swap(pz, qz);
+            std::swap(p4, q4);
+            view = KernelView();
+        }
+        const float invDt = 1.0f / dtSub;
+        pool->ParallelFor(count, [this, invDt](int b, int e) { UpdateVelocities(b, e, invDt); });
+        Scatter();
+    }
+    pool->Rest();
+    for (ColliderEntry& e : colliders)
+    {
+        e.lastPosition = e.collider->position;
+        e.lastRotation = e.collider->rotation;
+    }
+
+    contacts.clear();
+    if (handlers.empty()) return;
+    CollectContacts();
+    for (size_t k = 0; k < handlers.size(); ++k)
+        if (handlers[k].second)
+        {
+            CollisionHandler fn = handlers[k].second; // a handler may remove itself
+            fn(*this, contacts);
+        }
+    std::erase_if(handlers, [](const auto& p) { return !p.second; });
+}
+
+void FluidSolver::Emit(FluidActor& a, float dt)
+{
+    if (a.isDestroyed || !(a.speed > 0) || !std::isfinite(a.speed) || a.ParticleCount() >= a.budget) return;
+    a.emitDistance += a.speed * dt;
+    while (a.emitDistance >= spacing && a.ParticleCount() < a.budget)
+    {
+        a.emitDistance -= spacing;
+        EmitLayer(a, a.emitDistance);
+    }
+}
+
+void FluidSolver::EmitLayer(FluidActor& a, float offset)
+{
+    Quaternion rot = a.emitterRotation.Normalized();
+    Vector3 forward = rot * Vector3::forward(), right = rot * Vector3::right(), up = rot * Vector3::up();
+    float diskRadius = std::isfinite(a.emitterRadius) ? std::max(a.emitterRadius, 0.0f) : 0.0f;
+    int n = std::max(1, static_cast<int>(Mathf::PI * diskRadius * diskRadius / (spacing * spacing)));
+    // A sunflower pattern fills the disk evenly; turning it a little each layer keeps the layers from
+    // stacking into columns.
+    float turn = static_cast<float>(a.layerCount++) * 0.7f;
+    Vector3 base = a.emitterPosition + forward * offset;
+    Vector3 velocity = forward * a.speed;
+    for (int k = 0; k < n && a.ParticleCount() < a.budget; ++k)
+    {
+        float rho = n == 1 ? 0.0f : diskRadius * std::sqrt((k + 0.5f) / n);
+        float theta = k * goldenAngle + turn;
+        a.AddParticle(base + right * (rho * std::cos(theta)) + up * (rho * std::sin(theta)), velocity, a.color);
+    }
+}
+
+void FluidSolver::PrepareColliders(float t0, float t1)
+{
+    poses.clear();
+    cavityCount = 0;
+    for (const ColliderEntry& e : colliders)
+    {
+        const FluidCollider& c = *e.collider;
+        if (!c.isEnabled || !c.IsValid()) continue;
+        ColliderPose p;
+        p.collider = &c;
+        Quaternion cur = c.rotation.Normalized(), last = e.lastRotation.Normalized();
+        p.startPosition = LerpPosition(e.lastPosition, c.position, t0);
+        p.endPosition = LerpPosition(e.lastPosition, c.position, t1);
+        Quaternion startRotation = LerpRotation(last, cur, t0);
+        Quaternion endRotation = LerpRotation(last, cur, t1);
+        p.startInverse = ToMatrix(Quaternion::Inverse(startRotation));
+        p.endInverse = ToMatrix(Quaternion::Inverse(endRotation));
+        p.endRotation = ToMatrix(endRotation);
+        Vector3 lo, hi;
+        c.LocalBounds(lo, hi);
+        Vector3 bmin{INFINITY, INFINITY, INFINITY}, bmax = -bmin;
+        float motion = 0;
+        for (int k = 0; k < 8; ++k)
+        {
+            Vector3 corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
+            Vector3 a = p.startPosition + startRotation * corner, b = p.endPosition + endRotation * corner;
+            bmin = Vector3::Min(bmin, Vector3::Min(a, b));
+            bmax = Vector3::Max(bmax, Vector3::Max(a, b));
+            motion = std::max(motion, (b - a).Magnitude());
+        }
+        Vector3 grow = Vector3::one() * (radius * 1.01f + 1e-5f);
+        p.boundsMin = bmin - grow;
+        p.boundsMax = bmax + grow;
+        p.motion = motion * 1.001f + 1e-6f;
+        p.cavity = c.Shape() == FluidColliderShape::Cavity ? cavityCount++ : -1;
+        poses.push_back(p);
+    }
+}
+
+void FluidSolver::Gather(float dt)
+{
+    int n = 0;
+    for (const auto& a : actors)
+        if (!a->isDestroyed) n += a->activeCount;
+    Reserve(n);
+    count = n;
+    if (n == 0) return;
+    startSides.resize(static_cast<size_t>(n) * static_cast<size_t>(cavityCount));
+    if (!poses.empty()) walls.resize(static_cast<size_t>(n) * 4 * FluidKernels::wallPlanes);
+
+    const float keep = damping > 0 ? std::pow(1.0f - damping, dt) : 1.0f;
+    const float maxMove = 2 * h, maxMove2 = maxMove * maxMove;
+    Vector3 lo{INFINITY, INFINITY, INFINITY}, hi = -lo;
+    int k = 0;
+    actorViscosity.resize(actors.size());
+    for (size_t ai = 0; ai < actors.size(); ++ai)
+    {
+        FluidActor& a = *actors[ai];
+        actorViscosity[ai] = a.material.viscosity;
+        if (a.isDestroyed) continue;
+        Vector3 g = gravity * (1.0f - a.material.buoyancy) * dt;
+        for (size_t i = 0; i < a.positions.size(); ++i)
+        {
+            if (!a.active[i]) continue;
+            Vector3 x = a.positions[i];
+            Vector3 v = (a.velocities[i] + g) * keep;
+            Vector3 move = v * dt;
+            float m2 = move.SqrMagnitude();
+            if (!(m2 <= maxMove2)) move = m2 > maxMove2 ? move * (maxMove / std::sqrt(m2)) : Vector3::zero();
+            Vector3 p = x + move;
+            gx[k] = p.x, gy[k] = p.y, gz[k] = p.z;
+            gox[k] = x.x, goy[k] = x.y, goz[k] = x.z;
+            lo.x = p.x < lo.x ? p.x : lo.x, lo.y = p.y < lo.y ? p.y : lo.y, lo.z = p.z < lo.z ? p.z : lo.z;
+            hi.x = p.x > hi.x ? p.x : hi.x, hi.y = p.y > hi.y ? p.y : hi.y, hi.z = p.z > hi.z ? p.z : hi.z;
+            gActor[k] = static_cast<uint32_t>(ai);
+            gIndex[k] = static_cast<uint32_t>(i);
+            ++k;
+        }
+    }
+
+    // Grid over the particles' box; a box too large for the cell budget is shrunk around its centre and the
+    // particles outside clamp into the border cells (still correct, only slower for those few).
+    const float invH = 1.0f / h;
+    double cx = std::floor(Mathf::Clamp((hi.x - lo.x) * invH, 0.0f, 1.0e6f)) + 1;
+    double cy = std::floor(Mathf::Clamp((hi.y - lo.y) * invH, 0.0f, 1.0e6f)) + 1;
+    double cz = std::floor(Mathf::Clamp((hi.z - lo.z) * invH, 0.0f, 1.0e6f)) + 1;
+    const double cellBudget = std::max(4096.0, 4.0 * n);
+    gridOrigin = lo;
+    if (cx * cy * cz > cellBudget)
+    {
+        double f = std::cbrt(cellBudget / (cx * cy * cz));
+        cx = std::max(1.0, std::floor(cx * f));
+        cy = std::max(1.0, std::floor(cy * f));
+        cz = std::max(1.0, std::floor(cz * f));
+        Vector3 centre = (lo + hi) * 0.5f;
+        gridOrigin = centre - Vector3{float(cx), float(cy), float(cz)} * (0.5f * h);
+    }
+    gridX = static_cast<int>(cx), gridY = static_cast<int>(cy), gridZ = static_cast<int>(cz);
+    const size_t cells = static_cast<size_t>(gridX) * gridY * gridZ;
+    cellStart.resize(cells + 1);
+    std::fill(cellStart.begin(), cellStart.end(), 0);
+    for (int j = 0; j < n; ++j)
+    {
+        int ix = std::clamp(static_cast<int>((gx[j] - gridOrigin.x) * invH), 0, gridX - 1);
+        int iy = std::clamp(static_cast<int>((gy[j] - gridOrigin.y) * invH), 0, gridY - 1);
+        int iz = std::clamp(static_cast<int>((gz[j] - gridOrigin.z) * invH), 0, gridZ - 1);
+        uint32_t c = static_cast<uint32_t>((iz * gridY + iy) * gridX + ix);
+        gCell[j] = c;
+        ++cellStart[c];
+    }
+    // Counting sort by cell: a row of cells becomes one run of particles.
+    int sum = 0;
+    for (size_t c = 0; c < cells; ++c)
+    {
+        sum += cellStart[c];
+        cellStart[c] = sum;
+    }
+    cellStart[cells] = n;
+    for (int j = n - 1; j >= 0; --j)
+    {
+        int d = --cellStart[gCell[j]];
+        px[d] = gx[j], py[d] = gy[j], pz[d] = gz[j];
+        p4[4 * size_t(d)] = gx[j], p4[4 * size_t(d) + 1] = gy[j], p4[4 * size_t(d) + 2] = gz[j], p4[4 * size_t(d) + 3] = 0;
+        ox[d] = gox[j], oy[d] = goy[j], oz[d] = goz[j];
+        sourceActor[d] = gActor[j];
+        sourceIndex[d] = gIndex[j];
+        viscosity[d] = actorViscosity[gActor[j]];
+        cellOf[d] = static_cast<int>(gCell[j]);
+    }
+    // The ghost: far from everything, so padded neighbour slots contribute nothing.
+    px[n] = py[n] = pz[n] = qx[n] = qy[n] = qz[n] = ghostPosition;
+    for (int k = 0; k < 3; ++k) p4[4 * size_t(n) + k] = q4[4 * size_t(n) + k] = ghostPosition;
+    ox[n] = oy[n] = oz[n] = ghostPosition;
+    lambda[n] = 0;
+}
+
+void FluidSolver::ClassifyStart(int i)
+{
+    const Vector3 o{ox[i], oy[i], oz[i]};
+    for (const ColliderPose& pose : poses)
+    {
+        if (pose.cavity < 0) continue;
+        StartSide& side = startSides[static_cast<size_t>(i) * cavityCount + pose.cavity];
+        side = {regionFar, 0.0f, 0.0f};
+        if (o.x < pose.boundsMin.x || o.y < pose.boundsMin.y || o.z < pose.boundsMin.z || o.x > pose.boundsMax.x ||
+            o.y > pose.boundsMax.y || o.z > pose.boundsMax.z)
+            continue;
+        // Where the particle started, seen from where the cavity was: that side of the walls is kept.
+        const FluidCollider& c = *pose.collider;
+        Vector3 s = pose.startInverse * (o - pose.startPosition);
+        float gxs, gzs;
+        float d = c.OutlineDistance(s.x, s.z, gxs, gzs);
+        if (d >= 0)
+            side.region = regionOutside;
+        else if (s.y >= c.Top())
+            side.region = regionAbove;
+        else if (s.y > c.Bottom() - 0.5f * radius)
+        {
+            side.region = regionInside;
+            side.wallSlack = -d - radius - pose.motion;
+            float floor = s.y - c.Bottom();
+            if (c.IsTopClosed()) floor = std::min(floor, c.Top() - s.y);
+            side.floorSlack = floor - radius - pose.motion;
+        }
+        else
+            side.region = regionBelow;
+    }
+}
+
+void FluidSolver::AddWallCandidate(float* planes, Vector3 n, float d) const
+{
+    if (!(d < h - radius)) return; // beyond the wall table: nothing to add
+    // Keep the nearest walls, nearest first (planes[4k + 3] holds distances during the search).
+    for (int k = 0; k < FluidKernels::wallPlanes; ++k)
+    {
+        float* slot = planes + 4 * k;
+        if (!(d < slot[3])) continue;
+        for (int m = FluidKernels::wallPlanes - 1; m > k; --m) std::copy(planes + 4 * (m - 1), planes + 4 * m, planes + 4 * m);
+        slot[0] = n.x, slot[1] = n.y, slot[2] = n.z, slot[3] = d;
+        return;
+    }
+}
+
+void FluidSolver::FindWalls(int i)
+{
+    float* planes = &walls[static_cast<size_t>(i) * 4 * FluidKernels::wallPlanes];
+    for (int k = 0; k < FluidKernels::wallPlanes; ++k)
+        planes[4 * k] = planes[4 * k + 1] = planes[4 * k + 2] = 0, planes[4 * k + 3] = FluidKernels::noWall;
+    const Vector3 p{px[i], py[i], pz[i]};
+    for (const ColliderPose& pose : poses)
+    {
+        if (p.x < pose.boundsMin.x - h || p.y < pose.boundsMin.y - h || p.z < pose.boundsMin.z - h ||
+            p.x > pose.boundsMax.x + h || p.y > pose.boundsMax.y + h || p.z > pose.boundsMax.z + h)
+            continue;
+        const FluidCollider& c = *pose.collider;
+        const Vector3 l = pose.endInverse * (p - pose.endPosition);
+        if (pose.cavity < 0)
+        {
+            Vector3 n;
+            float d = c.SolidDistance(l, n);
+            AddWallCandidate(planes, pose.endRotation * n, d);
+            continue;
+        }
+        const uint8_t region = startSides[static_cast<size_t>(i) * cavityCount + pose.cavity].region;
+        const float bottom = c.Bottom(), top = c.Top();
+        float gxl, gzl;
+        auto wallNormal = [&](float sign)
+        {
+            float m = std::sqrt(gxl * gxl + gzl * gzl);
+            return m > 1e-9f ? pose.endRotation * Vector3{sign * gxl / m, 0, sign * gzl / m} : Vector3::zero();
+        };
+        const Vector3 up = pose.endRotation * Vector3::up();
+        switch (region)
+        {
+        case regionInside:
+        {
+            const float dl = c.OutlineDistance(l.x, l.z, gxl, gzl);
+            if (l.y < top || c.IsTopClosed()) AddWallCandidate(planes, wallNormal(-1), -dl);
+            AddWallCandidate(planes, up, l.y - bottom);
+            if (c.IsTopClosed()) AddWallCandidate(planes, -up, top - l.y);
+            break;
+        }
+        case regionAbove:
+            if (c.IsTopClosed() && c.OutlineDistance(l.x, l.z, gxl, gzl) < 0)
+                AddWallCandidate(planes, up, l.y - top);
+            break;
+        case regionBelow:
+            if (c.OutlineDistance(l.x, l.z, gxl, gzl) < 0) AddWallCandidate(planes, -up, bottom - l.y);
+            break;
+        case regionOutside:
+            if (l.y < top + radius && l.y > bottom - radius)
+            {
+                const float dl = c.OutlineDistance(l.x, l.z, gxl, gzl);
+                AddWallCandidate(planes, wallNormal(1), dl);
+            }
+            break;
+        default: break;
+        }
+    }
+    // Distances become plane offsets, so the kernels follow the particle as it moves during the iterations.
+    for (int k = 0; k < FluidKernels::wallPlanes; ++k)
+    {
+        float* w = planes + 4 * k;
+        if (w[3] >= FluidKernels::noWall) continue;
+        w[3] -= w[0] * p.x + w[1] * p.y + w[2] * p.z;
+    }
+}
+
+void FluidSolver::Collide(int i, float& wx, float& wy, float& wz) const
+{
+    const float r = radius;
+    for (const ColliderPose& pose : poses)
+    {
+        const bool pIn = wx >= pose.boundsMin.x && wy >= pose.boundsMin.y && wz >= pose.boundsMin.z &&
+                         wx <= pose.boundsMax.x && wy <= pose.boundsMax.y && wz <= pose.boundsMax.z;
+        const FluidCollider& c = *pose.collider;
+        if (pose.cavity < 0)
+        {
+            if (!pIn) continue;
+            Vector3 l = pose.endInverse * (Vector3{wx, wy, wz} - pose.endPosition);
+            Vector3 normal;
+            float d = c.SolidDistance(l, normal);
+            if (d >= r) continue;
+            l += normal * (r - d);
+            Vector3 w = pose.endPosition + pose.endRotation * l;
+            wx = w.x, wy = w.y, wz = w.z;
+            continue;
+        }
+        const StartSide side = startSides[static_cast<size_t>(i) * cavityCount + pose.cavity];
+        uint8_t region = side.region;
+        // Deep inside, a particle cannot reach a wall (or the floor) without moving farther than the gap.
+        bool needWalls = true, needFloor = true;
+        if (region == regionInside)
+        {
+            const float mx = wx - ox[i], my = wy - oy[i], mz = wz - oz[i];
+            const float m2 = mx * mx + my * my + mz * mz;
+            needWalls = !(side.wallSlack > 0 && m2 < side.wallSlack * side.wallSlack);
+            needFloor = !(side.floorSlack > 0 && m2 < side.floorSlack * side.floorSlack);
+            if (!needWalls && !needFloor) continue;
+        }
+        if (region == regionFar)
+        {
+            // Came from outside the cavity's box within one sub-step: it can only meet the outer walls.
+            if (!pIn) continue;
+            region = regionOutside;
+        }
+        Vector3 l = pose.endInverse * (Vector3{wx, wy, wz} - pose.endPosition);
+        const float bottom = c.Bottom(), top = c.Top();
+        bool moved = false;
+        float lgx, lgz;
+        // Keeps the particle's centre at least r inside (or outside) the outline.
+        auto lateral = [&](bool inward)
+        {
+            const float dl = c.OutlineDistance(l.x, l.z, lgx, lgz);
+            const float target = inward ? -r : r;
+            if (inward ? dl <= target : dl >= target) return;
+            const float m = std::sqrt(lgx * lgx + lgz * lgz);
+            if (m < 1e-6f) return;
+            // Along the gradient by the missing distance (a distance field changes by one per unit).
+            const float move = (target - dl) / m;
+            l.x += lgx * move;
+            l.z += lgz * move;
+            moved = true;
+        };
+        switch (region)
+        {
+        case regionInside:
+            if (needWalls && (l.y < top || c.IsTopClosed())) lateral(true);
+            if (!needFloor) break;
+            if (l.y < bottom + r) l.y = bottom + r, moved = true;
+            if (c.IsTopClosed() && l.y > top - r) l.y = top - r, moved = true;
+            break;
+        case regionAbove:
+            if (c.IsTopClosed())
+            {
+                if (l.y < top + r && c.OutlineDistance(l.x, l.z, lgx, lgz) < 0) l.y = top + r, moved = true;
+            }
+            else if (l.y < top)
+            {
+                lateral(true);
+                if (l.y < bottom + r) l.y = bottom + r, moved = true;
+            }
+            break;
+        case regionBelow:
+            if (l.y > bottom - r && c.OutlineDistance(l.x, l.z, lgx, lgz) < 0) l.y = bottom - r, moved = true;
+            break;
+        default:
+            if (l.y < top + r && l.y > bottom - r) lateral(false);
+            break;
+        }
+        if (!moved) continue;
+        Vector3 w = pose.endPosition + pose.endRotation * l;
+        wx = w.x, wy = w.y, wz = w.z;
+    }
+}
+
+void FluidSolver::UpdateVelocities(int begin, int end, float invDt)
+{
+    const float* __restrict x = px.data();
+    const float* __restrict y = py.data();
+    const float* __restrict z = pz.data();
+    for (int i = begin; i < end; ++i)
+    {
+        const float vxi = (x[i] - ox[i]) * invDt, vyi = (y[i] - oy[i]) * invDt, vzi = (z[i] - oz[i]) * invDt;
+        const float c = viscosity[i];
+        float sx = 0, sy = 0, sz = 0;
+        if (c > 0)
+        {
+            const uint32_t* list = &neighbours[static_cast<size_t>(i) * maxNeighbours];
+            const int n = neighbourCount[i];
+            for (int k = 0; k < n; ++k)
+            {
+                const uint32_t j = list[k];
+                const float dx = x[i] - x[j], dy = y[i] - y[j], dz = z[i] - z[j];
+                const float r2 = dx * dx + dy * dy + dz * dz;
+                if (r2 >= h2) continue;
+                const float w = h2 - r2;
+                const float ww = w * w * w;
+                sx += ww * ((x[j] - ox[j]) * invDt - vxi);
+                sy += ww * ((y[j] - oy[j]) * invDt - vyi);
+                sz += ww * ((z[j] - oz[j]) * invDt - vzi);
+            }
+            const float s = c * invLatticeSum;
+            sx *= s, sy *= s, sz *= s;
+        }
+        vx[i] = vxi + sx;
+        vy[i] = vyi + sy;
+        vz[i] = vzi + sz;
+    }
+}
+
+void FluidSolver::Scatter()
+{
+    for (int i = 0; i < count; ++i)
+    {
+        FluidActor& a = *actors[sourceActor[i]];
+        size_t k = sourceIndex[i];
+        a.positions[k] = {px[i], py[i], pz[i]};
+        a.velocities[k] = {vx[i], vy[i], vz[i]};
+        a.densities[k] = density[i] * a.material.restDensity;
+    }
+}
+
+void FluidSolver::CollectContacts()
+{
+    PrepareColliders(1.0f, 1.0f);
+    const float r = radius, reach = radius + contactOffset;
+    for (const auto& ap : actors)
+    {
+        FluidActor& a = *ap;
+        if (a.isDestroyed) continue;
+        for (size_t i = 0; i < a.positions.size(); ++i)
+        {
+            if (!a.active[i]) continue;
+            const Vector3 w = a.positions[i];
+            for (const ColliderPose& pose : poses)
+            {
+                if (w.x < pose.boundsMin.x - contactOffset || w.y < pose.boundsMin.y - contactOffset ||
+                    w.z < pose.boundsMin.z - contactOffset || w.x > pose.boundsMax.x + contactOffset ||
+                    w.y > pose.boundsMax.y + contactOffset || w.z > pose.boundsMax.z + contactOffset)
+                    continue;
+                const FluidCollider& c = *pose.collider;
+                Vector3 l = pose.endInverse * (w - pose.endPosition);
+                Vector3 normal;
+                float d;
+                if (c.Shape() != FluidColliderShape::Cavity)
+                    d = c.SolidDistance(l, normal);
+                else
+                {
+                    float gxl, gzl;
+                    float dl = c.OutlineDistance(l.x, l.z, gxl, gzl);
+                    float m = std::max(std::sqrt(gxl * gxl + gzl * gzl), 1e-9f);
+                    if (dl >= 0)
+                    {
+                        if (l.y >= c.Top() + reach || l.y <= c.Bottom() - reach) continue;
+                        d = dl, normal = {gxl / m, 0, gzl / m};
+                    }
+                    else if (l.y < c.Bottom())
+                        d = c.Bottom() - l.y, normal = Vector3::down();
+                    else if (l.y > c.Top() && !c.IsTopClosed())
+                        continue;
+                    else
+                    {
+                        d = -dl, normal = {-gxl / m, 0, -gzl / m};
+                        if (l.y - c.Bottom() < d) d = l.y - c.Bottom(), normal = Vector3::up();
+                        if (c.IsTopClosed() && std::fabs(c.Top() - l.y) < d)
+                            d = std::fabs(c.Top() - l.y), normal = l.y <= c.Top() ? Vector3::down() : Vector3::up();
+                    }
+                }
+                if (d - r >= contactOffset) continue;
+                FluidContact contact;
+                contact.actor = &a;
+                contact.particle = static_cast<int>(i);
+                contact.distance = d - r;
+                contact.normal = pose.endRotation * normal;
+                contact.collider = &c;
+                contacts.push_back(contact);
+            }
+        }
+    }
+}
+} // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/platform/Window.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GLRenderBackend.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine
+{
+Letterbox Letterbox::Fit(int dw, int dh, int lw, int lh)
+{
+    Letterbox b;
+    if (dw <= 0 || dh <= 0 || lw <= 0 || lh <= 0) return b;
+    double s = std::min(static_cast<double>(dw) / lw, static_cast<double>(dh) / lh);
+    b.width = std::max(1, static_cast<int>(std::lround(lw * s)));
+    b.height = std::max(1, static_cast<int>(std::lround(lh * s)));
+    b.x = (dw - b.width) / 2;
+    b.y = (dh - b.height) / 2;
+    return b;
+}
+
+Vector2 Letterbox::ToLogical(float px, float py, int drawableHeight, int lw, int lh) const
+{
+    if (width <= 0 || height <= 0) return {};
+    float fromBottom = static_cast<float>(drawableHeight) - py;
+    return {(px - static_cast<float>(x)) / static_cast<float>(width) * static_cast<float>(lw),
+            (fromBottom - static_cast<float>(y)) / static_cast<float>(height) * static_cast<float>(lh)};
+}
+
+Window::~Window()
+{
+    if (context_)
+    {
+        GLRenderBackend::contextReady = false;
+        GLRenderBackend::contextAlive = false;
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Open(int width, int height, bool fullscreen, std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    int lw = Screen::width, lh = Screen::height;
+    if (width <= 0 || height <= 0)
+    {
+        // As large as the display allows, in the logical shape.
+        SDL_Rect usable{0, 0, lw, lh};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, lw, lh};
+        double s = std::min({1.0, usable.w * 0.95 / lw, usable.h * 0.9 / lh});
+        width = std::max(1, static_cast<int>(lw * s));
+        height = std::max(1, static_cast<int>(lh * s));
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ =
+        SDL_CreateWindow("Sweet Shop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_)
+    {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_)
+    {
+        error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(1);
+    GLRenderBackend::contextReady = true;
+    UpdateViewport();
+    return true;
+}
+
+void Window::SetVSync(bool on)
+{
+    if (context_) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Window::SetTitle(const std::string& title)
+{
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void Window::UpdateViewport()
+{
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    box_ = Letterbox::Fit(drawableWidth_, drawableHeight_, Screen::width, Screen::height);
+    RenderSystem::viewport = {box_.x, box_.y, box_.width, box_.height, drawableWidth_, drawableHeight_};
+}
+
+Vector2 Window::MouseToLogical(int x, int y) const
+{
+    // Window points to drawable pixels (they differ on high-density displays).
+    float sx =
+        windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    float sy =
+        windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+    return box_.ToLogical(static_cast<float>(x) * sx, static_cast<float>(y) * sy, drawableHeight_,
+                          Screen::width, Screen::height);
+}
+
+bool Window::PumpEvents()
+{
+    if (!window_) return false;
+    bool keepOpen = true;
+    bool touchesChanged = false;
+    std::vector<Touch> touches;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+    {
+        switch (e.type)
+        {
+        case SDL_QUIT:
+            keepOpen = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateViewport();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepOpen = false;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::SetPointer(MouseToLogical(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        {
+            // Touches arrive as touches; the copies SDL makes of them as mouse presses are dropped.
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            Input::SetPointer(MouseToLogical(e.button.x, e.button.y));
+            Input::SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        {
+            float px = e.tfinger.x * static_cast<float>(drawableWidth_);
+            float py = e.tfinger.y * static_cast<float>(drawableHeight_);
+            Vector2 p = box_.ToLogical(px, py, drawableHeight_, Screen::width, Screen::height);
+            long long key = static_cast<long long>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN)
+            {
+                int id = 0;
+                for (bool used = true; used; ++id)
+                {
+                    used = false;
+                    for (auto& [k, v] : fingers_)
+                        if (v == id) used = true;
+                    if (!used) break;
+                }
+                fingers_[key] = id;
+            }
+            auto it = fingers_.find(key);
+            if (it == fingers_.end()) break;
+            Touch t;
+            t.fingerId = it->second;
+            t.position = p;
+            t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                               : TouchPhase::Moved;
+            // One report per finger per pump: a later event of the same finger replaces the earlier,
+            // except that a begin or an end is never lost.
+            bool merged = false;
+            for (Touch& old : touches)
+                if (old.fingerId == t.fingerId)
+                {
+                    if (old.phase == TouchPhase::Began && t.phase == TouchPhase::Moved)
+                        t.phase = TouchPhase::Began;
+                    old = t;
+                    merged = true;
+                }
+            if (!merged) touches.push_back(t);
+            if (e.type == SDL_FINGERUP) fingers_.erase(it);
+            touchesChanged = true;
+            // The first finger also moves the pointer, as a mouse would.
+            if (t.fingerId == 0) Input::SetPointer(p);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (touchesChanged)
+    {
+        // Fingers that sent nothing this pump stay where they are.
+        for (int i = 0; i < Input::touchCount(); ++i)
+        {
+            Touch held = Input::GetTouch(i);
+            bool reported = false;
+            for (const Touch& t : touches)
+                reported |= t.fingerId == held.fingerId;
+            if (!reported && held.phase != TouchPhase::Ended && held.phase != TouchPhase::Canceled)
+            {
+                held.phase = TouchPhase::Stationary;
+                touches.push_back(held);
+            }
+        }
+        Input::FeedTouches(std::move(touches));
+    }
+    return keepOpen;
+}
+
+void Window::Present()
+{
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+} // namespace engine

@@ -1,0 +1,71 @@
+#include "level/Prepare.h"
+
+#include "data/DeviceLanguage.h"
+#include "data/G.h"
+#include "data/SavedProgress.h"
+#include "data/Scenes.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/LaunchOptions.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "sdk/KeloSDKManager.h"
+#include "sdk/SDKManager.h"
+
+using engine::PlayerPrefs;
+
+void Prepare::Start()
+{
+    if (SavedProgress::GetInt(G::IS_OLDOR_ONE, 0) == 0)
+    {
+        // First start on this install; the report goes out before the publisher SDK is started below.
+        engine::Log::Info("打点加载资源");
+        KeloSDKManager::Instance().ReportData("newbie_guide", EventMap{{"stepid", "101"}});
+        PlayerPrefs::SetInt(G::IS_OLDOR_ONE, 1);
+    }
+    FirstLoginMark();
+    LoginMark();
+    SDKManager::InitAds();
+    DetectDefaultLanguage();
+    KeloSDKManager::Instance().ReportData("login", EventMap{{"uuid", "0"}});
+    // The runner may ask for another scene in place of the level scene.
+    const std::string& next = engine::LaunchOptions::sceneOverride;
+    if (engine::Engine::instance)
+        engine::Engine::instance->LoadScene(next.empty() ? Scenes::INDEX_SCENE : next);
+}
+
+long long Prepare::Moment()
+{
+    if (!moment_) moment_ = SavedProgress::NowDateTime();
+    return *moment_;
+}
+
+void Prepare::FirstLoginMark()
+{
+    if (!PlayerPrefs::HasKey(G::FIRST_LOGIN_TIME))
+        PlayerPrefs::SetString(G::FIRST_LOGIN_TIME, SavedProgress::DateTimeText(Moment()));
+}
+
+void Prepare::LoginMark()
+{
+    PlayerPrefs::SetString(G::LOGIN_TIME, SavedProgress::DateTimeText(Moment()));
+}
+
+void Prepare::DetectDefaultLanguage()
+{
+    if (SavedProgress::GetString(G::LANG, "").empty())
+        PlayerPrefs::SetString(G::LANG, DeviceLanguage::IsEnglish() ? "en" : "cn");
+}
+
+REGISTER_COMPONENT(Prepare)
+
+namespace
+{
+[[maybe_unused]] const bool bootScene = []
+{
+    engine::Engine::RegisterBuiltinScene(Prepare::BOOT_SCENE, [](engine::Scene&)
+                                         { engine::GameObject::Create("Prepare")->AddComponent<Prepare>(); });
+    return true;
+}();
+} // namespace

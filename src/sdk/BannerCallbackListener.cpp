@@ -1,0 +1,8 @@
+#include "sdk/BannerCallbackListener.h"
+
+#include "sdk/SDKManager.h"
+
+void BannerCallbackListener::OnLoaded(const std::string& /*unit*/)
+{
+    SDKManager::ShowBannerAds();
+}

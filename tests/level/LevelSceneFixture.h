@@ -1,0 +1,83 @@
+#pragma once
+
+#include "data/DataCenter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "level/GameManager.h"
+#include "support/RunGame.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace leveltest
+{
+/// The content most level tests play: ten global levels over all four desserts, unRepeatLevelCount 3, a
+/// reward level at level number 4, advertisements switched off.
+inline nlohmann::json TenLevels()
+{
+    std::ifstream in(std::string(SWEET_SOURCE_DIR) + "/tests/e2e/level/fixtures/ten_levels.json");
+    return nlohmann::json::parse(in);
+}
+
+/// A headless engine with the shipped level scene, fresh in-memory progress and given game data.
+class LevelScene : public ::testing::Test
+{
+protected:
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+    void SetUp() override
+    {
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+        engine::PlayerPrefs::OpenInMemory();
+        engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "resources"});
+        engine::Random::InitState(1);
+    }
+    void TearDown() override
+    {
+        engine.reset();
+        DataCenter::SetOverrideFile({});
+        engine::Input::pointerOverUI = nullptr;
+        engine::Input::Reset();
+        engine::Log::SetEcho(true);
+    }
+
+    /// Loads the level scene over the data (the level starts on the first frame).
+    void Load(const nlohmann::json& data = TenLevels())
+    {
+        std::ofstream(dir / "game_data.json") << data.dump();
+        DataCenter::SetOverrideFile(dir / "game_data.json");
+        engine = std::make_unique<engine::Engine>();
+        engine::EngineSetup::InstallAll(*engine, true);
+        ASSERT_TRUE(engine->LoadSceneNow("IndexScene"));
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine->Step(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+    /// Loads and waits until the first tap is taken.
+    void LoadToFirstTap(const nlohmann::json& data = TenLevels())
+    {
+        Load(data);
+        Seconds(4.2f);
+        ASSERT_NE(gm(), nullptr);
+        ASSERT_EQ(gm()->gp, GamePhase::StartOpenMould);
+    }
+    GameManager* gm() const { return GameManager::instance; }
+    engine::GameObject* Find(const std::string& path) const { return engine->activeScene()->Find(path); }
+
+    sweet::test::TempDir dir;
+    std::unique_ptr<engine::Engine> engine;
+};
+} // namespace leveltest
