@@ -13,7 +13,9 @@
 #include "engine/platform/EngineSetup.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/WallClock.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Screenshot.h"
 #include "engine/resources/Resources.h"
 
 #include <charconv>
@@ -26,7 +28,9 @@
 #include <iomanip>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -198,6 +202,8 @@ int main(int argc, char** argv)
         std::ifstream probe(args.gameData);
         if (!probe) return Fail("cannot read game data " + args.gameData);
     }
+    if (args.headless && !args.screenshot.empty())
+        return Fail("--screenshot needs the window (drop --headless)");
     if (!args.resourcesDir.empty() && !fs::is_directory(args.resourcesDir))
         return Fail("no resources folder " + args.resourcesDir);
     std::chrono::system_clock::time_point now;
@@ -209,8 +215,6 @@ int main(int argc, char** argv)
     }
     Resources::SetSearchPaths(ResourceFolders(args.resourcesDir));
     if (!args.scene.empty() && !Engine::HasScene(args.scene)) return Fail("unknown scene " + args.scene);
-
-    if (!args.headless) return Fail("the window build is not available yet; run with --headless");
 
     LaunchOptions::headless = args.headless;
     LaunchOptions::sceneOverride = args.scene;
@@ -243,28 +247,61 @@ int main(int argc, char** argv)
     }
     Random::InitState(LaunchOptions::seed);
 
+    // The window opens before the engine so the renderer finds its GL context.
+    Window window;
+    if (!args.headless)
+    {
+        std::string error;
+        if (!window.Open(args.windowWidth, args.windowHeight, args.fullscreen, error))
+        {
+            std::fprintf(stderr, "sweetshop: cannot open a window: %s (use --headless to run without one)\n",
+                         error.c_str());
+            PlayerPrefs::Close();
+            return 1;
+        }
+        window.SetTitle("Sweet Shop");
+    }
+
     Engine engine;
     EngineSetup::InstallAll(engine, args.headless);
     if (!engine.LoadSceneNow(FirstScene(args))) return Fail("cannot open the first scene");
 
-    int frames = 0;
+    // Headless, scripted and screenshot runs step fixed frames as fast as they can; an interactive
+    // window steps the same fixed frames paced to the target frame rate.
+    std::optional<int> frames;
     if (args.frames)
         frames = *args.frames;
     else if (args.seconds)
         frames = static_cast<int>(*args.seconds / kFrameTime + 0.5);
-    else
+    else if (args.screenshotAt)
+        frames = static_cast<int>(*args.screenshotAt / kFrameTime + 0.5) + 1;
+    else if (args.headless)
         frames = static_cast<int>((script.LastTime() + 1.0) / kFrameTime + 0.5);
+    bool paced = !args.headless && !args.screenshotAt && !args.frames && !args.seconds;
+    int screenshotFrame = args.screenshotAt ? static_cast<int>(*args.screenshotAt / kFrameTime + 0.5) : -1;
 
     size_t next = 0;
-    for (int f = 0; f < frames; ++f)
+    auto frameStart = std::chrono::steady_clock::now();
+    int rc = 0;
+    for (int f = 0; !frames || f < *frames; ++f)
     {
+        if (!args.headless && !window.PumpEvents()) break;
         double t = f * static_cast<double>(kFrameTime);
         while (next < script.steps.size() && script.steps[next].t <= t + 1e-9)
             FeedStep(script.steps[next++]);
         engine.Step(kFrameTime);
+        if (!args.headless)
+        {
+            if (f == screenshotFrame && !Screenshot::Save(args.screenshot)) rc = 1;
+            window.Present();
+        }
+        if (f == screenshotFrame) break;
+        if (paced)
+        {
+            frameStart += std::chrono::microseconds(static_cast<long long>(1e6 / Time::targetFrameRate));
+            std::this_thread::sleep_until(frameStart);
+        }
     }
-
-    int rc = 0;
     if (!args.dump.empty())
     {
         std::ofstream out(args.dump, std::ios::binary | std::ios::trunc);
