@@ -18,7 +18,8 @@ bool Context::CheckPath(const std::string& entry, const std::string& path)
 {
     std::filesystem::path p(path);
     bool bad = path.empty() || p.is_absolute();
-    for (const auto& part : p) bad = bad || part == "..";
+    for (const auto& part : p)
+        bad = bad || part == "..";
     if (bad) Error(entry, "the path \"" + path + "\" must be relative and stay inside the generated folder");
     return !bad;
 }
@@ -91,7 +92,8 @@ bool ReadColor(const nlohmann::json& v, float out[4])
 uint32_t Hash(const std::string& text)
 {
     uint32_t h = 2166136261u;
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    for (unsigned char c : text)
+        h = (h ^ c) * 16777619u;
     return h ? h : 1u;
 }
 } // namespace assetgen

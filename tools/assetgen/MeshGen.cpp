@@ -1,7 +1,6 @@
 #include "MeshGen.h"
 
 #include "Outline.h"
-
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
 #include "engine/render/MeshBuilder.h"
@@ -56,16 +55,18 @@ void GenerateMesh(const nlohmann::json& d, Context& ctx)
     std::string shape = d.value("shape", std::string());
     std::shared_ptr<engine::Mesh> mesh;
     if (shape == "sphere")
-        mesh = MeshBuilder::Sphere(Num(d, "radius", 0.5f), Int(d, "segments", 32, 3, 512), Int(d, "rings", 20, 2, 512));
+        mesh = MeshBuilder::Sphere(Num(d, "radius", 0.5f), Int(d, "segments", 32, 3, 512),
+                                   Int(d, "rings", 20, 2, 512));
     else if (shape == "capsule")
-        mesh = MeshBuilder::Capsule(Num(d, "radius", 0.5f), Num(d, "height", 2.0f), Int(d, "segments", 32, 3, 512),
-                                    Int(d, "capRings", 8, 1, 256));
+        mesh = MeshBuilder::Capsule(Num(d, "radius", 0.5f), Num(d, "height", 2.0f),
+                                    Int(d, "segments", 32, 3, 512), Int(d, "capRings", 8, 1, 256));
     else if (shape == "box" || shape == "roundedBox")
     {
         Vector3 size{1, 1, 1};
         Vec3(d, "size", size);
-        mesh = shape == "box" ? MeshBuilder::Box(size)
-                              : MeshBuilder::RoundedBox(size, Num(d, "radius", 0.1f), Int(d, "segments", 4, 1, 64));
+        mesh = shape == "box"
+                   ? MeshBuilder::Box(size)
+                   : MeshBuilder::RoundedBox(size, Num(d, "radius", 0.1f), Int(d, "segments", 4, 1, 64));
     }
     else if (shape == "quad")
     {
@@ -103,8 +104,8 @@ void GenerateMesh(const nlohmann::json& d, Context& ctx)
             return;
         }
         if (!ReadOutline(d["outline"], ctx, entry, outline)) return;
-        mesh = MeshBuilder::Extrude(outline, Num(d, "depth", 0.2f), Num(d, "bevel", 0.0f), Int(d, "bevelSegments", 3, 1, 32),
-                                    Num(d, "sharpAngle", 40.0f));
+        mesh = MeshBuilder::Extrude(outline, Num(d, "depth", 0.2f), Num(d, "bevel", 0.0f),
+                                    Int(d, "bevelSegments", 3, 1, 32), Num(d, "sharpAngle", 40.0f));
     }
     else
     {
@@ -122,8 +123,10 @@ void GenerateMesh(const nlohmann::json& d, Context& ctx)
         engine::Matrix4x4 m = engine::Matrix4x4::TRS(offset, engine::Quaternion::Euler(rot), scale);
         engine::Matrix4x4 n = m.Inverse().Transpose();
         std::vector<Vector3> v = mesh->vertices(), nn = mesh->normals();
-        for (Vector3& p : v) p = m.MultiplyPoint3x4(p);
-        for (Vector3& q : nn) q = n.MultiplyVector(q).Normalized();
+        for (Vector3& p : v)
+            p = m.MultiplyPoint3x4(p);
+        for (Vector3& q : nn)
+            q = n.MultiplyVector(q).Normalized();
         std::vector<uint32_t> tri = mesh->GetTriangles(0);
         std::vector<Vector2> uv = mesh->uv();
         mesh->SetVertices(v);
@@ -131,7 +134,8 @@ void GenerateMesh(const nlohmann::json& d, Context& ctx)
         mesh->SetUVs(uv);
         // A mirroring scale turns the faces inside out: wind them back.
         if (scale.x * scale.y * scale.z < 0)
-            for (size_t i = 0; i + 2 < tri.size(); i += 3) std::swap(tri[i + 1], tri[i + 2]);
+            for (size_t i = 0; i + 2 < tri.size(); i += 3)
+                std::swap(tri[i + 1], tri[i + 2]);
         mesh->SetTriangles(tri, 0);
     }
     if (d.contains("color"))
@@ -140,7 +144,8 @@ void GenerateMesh(const nlohmann::json& d, Context& ctx)
         if (!ReadColor(d["color"], c))
             ctx.Error(entry, "color should be \"#RRGGBB\" or [r, g, b(, a)]");
         else
-            mesh->SetColors(std::vector<engine::Color>(static_cast<size_t>(mesh->vertexCount()), {c[0], c[1], c[2], c[3]}));
+            mesh->SetColors(std::vector<engine::Color>(static_cast<size_t>(mesh->vertexCount()),
+                                                       {c[0], c[1], c[2], c[3]}));
     }
     ctx.Write(path + ".obj", engine::ObjMesh::Write(*mesh));
 }

@@ -75,7 +75,8 @@ bool ReadOutline(const nlohmann::json& v, Context& ctx, const std::string& entry
             for (int q = 0; q < 4; ++q)
                 for (int i = 0; i <= n; ++i)
                 {
-                    float a = pi * 0.5f * (static_cast<float>(q) + static_cast<float>(i) / static_cast<float>(n));
+                    float a =
+                        pi * 0.5f * (static_cast<float>(q) + static_cast<float>(i) / static_cast<float>(n));
                     Vector2 p = centres[q] + Vector2(std::cos(a), std::sin(a)) * r;
                     if (out.empty() || Vector2::Distance(out.back(), p) > 1e-6f) out.push_back(p);
                 }
@@ -117,13 +118,15 @@ bool ReadOutline(const nlohmann::json& v, Context& ctx, const std::string& entry
         }
         else
         {
-            ctx.Error(entry, "unknown outline shape (circle, ellipse, roundedRect, star, polygon, heart or points)");
+            ctx.Error(entry,
+                      "unknown outline shape (circle, ellipse, roundedRect, star, polygon, heart or points)");
             return false;
         }
         float scale[2] = {1, 1}, offset[2] = {0, 0};
         if (v.contains("scale")) ReadVec2(v["scale"], scale);
         if (v.contains("offset")) ReadVec2(v["offset"], offset);
-        for (Vector2& q : out) q = {q.x * scale[0] + offset[0], q.y * scale[1] + offset[1]};
+        for (Vector2& q : out)
+            q = {q.x * scale[0] + offset[0], q.y * scale[1] + offset[1]};
     }
     else
     {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Context.h"
-
 #include "engine/core/Vector.h"
 
 #include <vector>
@@ -15,5 +14,6 @@ namespace assetgen
 ///   {"star": {"points": 5, "outer": 1, "inner": 0.45, "rotation": deg}}
 ///   {"heart": {"size": s, "segments": n}}               {"polygon": {"sides": 6, "radius": r}}
 /// Optional "offset": [x, y] and "scale": [sx, sy] apply to the points.
-bool ReadOutline(const nlohmann::json& v, Context& ctx, const std::string& entry, std::vector<engine::Vector2>& out);
+bool ReadOutline(const nlohmann::json& v, Context& ctx, const std::string& entry,
+                 std::vector<engine::Vector2>& out);
 } // namespace assetgen

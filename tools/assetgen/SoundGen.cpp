@@ -31,7 +31,8 @@ void AddVoice(std::vector<float>& mix, int rate, const nlohmann::json& v, float 
     float start = startAt + Num(v, "start", 0.0f);
     float total = static_cast<float>(mix.size()) / static_cast<float>(rate);
     float length = Num(v, "length", total - start);
-    float volume = Num(v, "volume", 1.0f), attack = Num(v, "attack", 0.005f), release = Num(v, "release", 0.03f);
+    float volume = Num(v, "volume", 1.0f), attack = Num(v, "attack", 0.005f),
+          release = Num(v, "release", 0.03f);
     float decay = Num(v, "decay", 0.0f), lowpass = Num(v, "lowpass", 0.0f);
     float vibRate = 0, vibDepth = 0;
     if (auto it = v.find("vibrato"); it != v.end() && it->is_object())
@@ -44,7 +45,8 @@ void AddVoice(std::vector<float>& mix, int rate, const nlohmann::json& v, float 
     uint32_t s = seed;
     double phase = 0;
     float filtered = 0;
-    float alpha = lowpass > 0 ? 1.0f - std::exp(-2.0f * engine::Mathf::PI * lowpass / static_cast<float>(rate)) : 1.0f;
+    float alpha =
+        lowpass > 0 ? 1.0f - std::exp(-2.0f * engine::Mathf::PI * lowpass / static_cast<float>(rate)) : 1.0f;
     int first = std::max(0, static_cast<int>(start * static_cast<float>(rate)));
     int count = std::max(0, static_cast<int>(length * static_cast<float>(rate)));
     for (int i = 0; i < count && first + i < static_cast<int>(mix.size()); ++i)
@@ -88,7 +90,8 @@ void GenerateSound(const nlohmann::json& d, Context& ctx)
     if (!ctx.CheckPath(entry, path)) return;
     float duration = Num(d, "duration", 0.3f);
     int rate = static_cast<int>(Num(d, "sampleRate", 22050));
-    if (duration <= 0 || duration > 60) return ctx.Error(entry, "duration must be above 0 and at most 60 seconds");
+    if (duration <= 0 || duration > 60)
+        return ctx.Error(entry, "duration must be above 0 and at most 60 seconds");
     if (rate < 8000 || rate > 48000) return ctx.Error(entry, "sampleRate must be 8000 to 48000");
     std::vector<float> mix(static_cast<size_t>(duration * static_cast<float>(rate)), 0.0f);
     uint32_t seed = Hash(path);
@@ -113,11 +116,13 @@ void GenerateSound(const nlohmann::json& d, Context& ctx)
             AddVoice(mix, rate, v, interval * static_cast<float>(k), ctx, entry, seed += 0x9E3779B9u);
     }
     float peak = 0;
-    for (float m : mix) peak = std::max(peak, std::fabs(m));
+    for (float m : mix)
+        peak = std::max(peak, std::fabs(m));
     float gain = peak > 0 ? Num(d, "volume", 0.8f) / peak : 0.0f;
     std::vector<int16_t> pcm(mix.size());
     for (size_t i = 0; i < mix.size(); ++i)
-        pcm[i] = static_cast<int16_t>(std::lround(engine::Mathf::Clamp(mix[i] * gain, -1.0f, 1.0f) * 32767.0f));
+        pcm[i] =
+            static_cast<int16_t>(std::lround(engine::Mathf::Clamp(mix[i] * gain, -1.0f, 1.0f) * 32767.0f));
     ctx.Write(path + ".wav", engine::AudioClip::EncodeWav(pcm, rate, 1));
 }
 } // namespace assetgen

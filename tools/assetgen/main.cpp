@@ -4,7 +4,6 @@
 #include "MeshGen.h"
 #include "SoundGen.h"
 #include "TextureGen.h"
-
 #include "engine/json/Json.h"
 
 #include <algorithm>

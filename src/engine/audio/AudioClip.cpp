@@ -11,11 +11,18 @@ namespace engine
 {
 namespace
 {
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 void Put32(std::vector<uint8_t>& o, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) o.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        o.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void Put16(std::vector<uint8_t>& o, uint16_t v)
 {
@@ -79,8 +86,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, std::s
                 error = "unsupported sample format " + std::to_string(format);
                 return nullptr;
             }
-            if (clip->channels < 1 || clip->channels > 8 || clip->frequency < 1000 || clip->frequency > 192000 ||
-                blockAlign < 1)
+            if (clip->channels < 1 || clip->channels > 8 || clip->frequency < 1000 ||
+                clip->frequency > 192000 || blockAlign < 1)
             {
                 error = "implausible format values";
                 return nullptr;
@@ -132,7 +139,8 @@ std::vector<uint8_t> AudioClip::EncodeWav(const std::vector<int16_t>& samples, i
     Put16(o, 16);
     o.insert(o.end(), {'d', 'a', 't', 'a'});
     Put32(o, dataBytes);
-    for (int16_t s : samples) Put16(o, static_cast<uint16_t>(s));
+    for (int16_t s : samples)
+        Put16(o, static_cast<uint16_t>(s));
     return o;
 }
 } // namespace engine

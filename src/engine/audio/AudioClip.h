@@ -18,7 +18,10 @@ public:
     int channels = 0;
     int bitsPerSample = 0;
     int samples = 0; // per channel
-    float length() const { return frequency > 0 ? static_cast<float>(samples) / static_cast<float>(frequency) : 0.0f; }
+    float length() const
+    {
+        return frequency > 0 ? static_cast<float>(samples) / static_cast<float>(frequency) : 0.0f;
+    }
 
     /// The whole file, as read.
     std::vector<uint8_t> fileBytes;

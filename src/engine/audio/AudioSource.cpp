@@ -18,7 +18,8 @@ void AudioSource::SetVolume(float v)
     AudioBackend* b = AudioSystem::Backend();
     if (!b) return;
     if (main_) b->SetVolume(main_, Effective(1.0f));
-    for (auto& [voice, scale] : oneShots_) b->SetVolume(voice, Effective(scale));
+    for (auto& [voice, scale] : oneShots_)
+        b->SetVolume(voice, Effective(scale));
 }
 
 void AudioSource::Play()
@@ -58,7 +59,8 @@ void AudioSource::Stop()
     if (!b) return;
     if (main_) b->Stop(main_);
     main_ = {};
-    for (auto& [voice, scale] : oneShots_) b->Stop(voice);
+    for (auto& [voice, scale] : oneShots_)
+        b->Stop(voice);
     oneShots_.clear();
 }
 
@@ -68,7 +70,8 @@ void AudioSource::Pause()
     if (!b) return;
     isPaused_ = true;
     if (main_) b->Pause(main_);
-    for (auto& [voice, scale] : oneShots_) b->Pause(voice);
+    for (auto& [voice, scale] : oneShots_)
+        b->Pause(voice);
 }
 
 void AudioSource::UnPause()
@@ -77,7 +80,8 @@ void AudioSource::UnPause()
     if (!b || !isPaused_) return;
     isPaused_ = false;
     if (main_) b->Resume(main_);
-    for (auto& [voice, scale] : oneShots_) b->Resume(voice);
+    for (auto& [voice, scale] : oneShots_)
+        b->Resume(voice);
 }
 
 bool AudioSource::isPlaying() const
@@ -95,7 +99,8 @@ void AudioSource::Prune()
     AudioBackend* b = AudioSystem::Backend();
     if (!b) return;
     oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
-                                   [&](const auto& v) { return !b->IsPlaying(v.first) && !b->IsPaused(v.first); }),
+                                   [&](const auto& v)
+                                   { return !b->IsPlaying(v.first) && !b->IsPaused(v.first); }),
                     oneShots_.end());
 }
 
@@ -104,7 +109,10 @@ void AudioSource::OnEnable()
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable()
+{
+    Stop();
+}
 
 void AudioSource::Update()
 {

@@ -10,7 +10,8 @@
 namespace engine
 {
 /// Plays clips on its object: one clip at a time with Play (restarting it), any number of overlapping
-/// one-shots with PlayOneShot. Stop, Pause and UnPause act on all of them. Enabling a source with playOnAwake plays its clip; disabling it stops it.
+/// one-shots with PlayOneShot. Stop, Pause and UnPause act on all of them. Enabling a source with playOnAwake
+/// plays its clip; disabling it stops it.
 class AudioSource : public Component
 {
 public:

@@ -45,14 +45,23 @@ AudioSystem* AudioSystem::Install(Engine& engine, bool headless)
     return engine.AddSystem(std::make_unique<AudioSystem>(std::move(backend)));
 }
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) { instance = this; }
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend))
+{
+    instance = this;
+}
 
 AudioSystem::~AudioSystem()
 {
     if (instance == this) instance = nullptr;
 }
 
-RecordingAudioBackend* AudioSystem::recorder() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }
+RecordingAudioBackend* AudioSystem::recorder()
+{
+    return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+}
 
-void AudioSystem::Update(float) { backend_->Update(Time::unscaledDeltaTime); }
+void AudioSystem::Update(float)
+{
+    backend_->Update(Time::unscaledDeltaTime);
+}
 } // namespace engine

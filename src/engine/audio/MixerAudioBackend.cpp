@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <algorithm>
 
 namespace engine
@@ -43,12 +42,14 @@ MixerAudioBackend::~MixerAudioBackend()
 
 bool MixerAudioBackend::Owns(Voice v) const
 {
-    return v.channel >= 0 && v.channel < kChannels && v.serial != 0 && serials_[static_cast<size_t>(v.channel)] == v.serial;
+    return v.channel >= 0 && v.channel < kChannels && v.serial != 0 &&
+           serials_[static_cast<size_t>(v.channel)] == v.serial;
 }
 
 void MixerAudioBackend::ApplyVolume(Channel ch)
 {
-    Mix_Volume(ch, static_cast<int>(std::clamp(volumes_[static_cast<size_t>(ch)] * master_, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mix_Volume(ch, static_cast<int>(std::clamp(volumes_[static_cast<size_t>(ch)] * master_, 0.0f, 1.0f) *
+                                    MIX_MAX_VOLUME));
 }
 
 Voice MixerAudioBackend::Play(const AudioClip& clip, Channel channel, bool loop, float volume)
@@ -63,7 +64,8 @@ Voice MixerAudioBackend::Play(const AudioClip& clip, Channel channel, bool loop,
             return {};
         }
         // The chunk goes with the clip; after the mixer closed there is nothing left to free it from.
-        clip.backendData = std::shared_ptr<void>(chunk, [](void* c)
+        clip.backendData = std::shared_ptr<void>(chunk,
+                                                 [](void* c)
                                                  {
                                                      if (mixerOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(c));
                                                  });
@@ -99,11 +101,18 @@ bool MixerAudioBackend::IsPlaying(Voice v) const
 {
     return Owns(v) && Mix_Playing(v.channel) && !Mix_Paused(v.channel);
 }
-bool MixerAudioBackend::IsPaused(Voice v) const { return Owns(v) && Mix_Playing(v.channel) && Mix_Paused(v.channel); }
-void MixerAudioBackend::StopAll() { Mix_HaltChannel(-1); }
+bool MixerAudioBackend::IsPaused(Voice v) const
+{
+    return Owns(v) && Mix_Playing(v.channel) && Mix_Paused(v.channel);
+}
+void MixerAudioBackend::StopAll()
+{
+    Mix_HaltChannel(-1);
+}
 void MixerAudioBackend::SetMasterVolume(float volume)
 {
     master_ = volume;
-    for (int ch = 0; ch < kChannels; ++ch) ApplyVolume(ch);
+    for (int ch = 0; ch < kChannels; ++ch)
+        ApplyVolume(ch);
 }
 } // namespace engine

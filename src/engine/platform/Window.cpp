@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace engine
@@ -61,9 +62,13 @@ bool Window::Open(int width, int height, bool fullscreen, std::string& error)
         width = std::max(1, static_cast<int>(lw * s));
         height = std::max(1, static_cast<int>(lh * s));
     }
+    // SWEET_GL_ES=1 asks for an OpenGL ES 3.0 context instead (what phones have), to try the shaders there.
+    const char* es = std::getenv("SWEET_GL_ES");
+    bool useEs = es && *es && *es != '0';
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, useEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        useEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -79,7 +84,8 @@ bool Window::Open(int width, int height, bool fullscreen, std::string& error)
     context_ = SDL_GL_CreateContext(window_);
     if (!context_)
     {
-        error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        error = std::string("cannot create an OpenGL ") + (useEs ? "ES 3.0" : "3.3 core") + " context (" +
+                SDL_GetError() + ")";
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -164,14 +170,16 @@ bool Window::PumpEvents()
             long long key = static_cast<long long>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN)
             {
+                // The lowest finger number not in use, as touch screens number them.
                 int id = 0;
-                for (bool used = true; used; ++id)
+                auto inUse = [&](int n)
                 {
-                    used = false;
-                    for (auto& [k, v] : fingers_)
-                        if (v == id) used = true;
-                    if (!used) break;
-                }
+                    for (auto& entry : fingers_)
+                        if (entry.second == n) return true;
+                    return false;
+                };
+                while (inUse(id))
+                    ++id;
                 fingers_[key] = id;
             }
             auto it = fingers_.find(key);

@@ -24,7 +24,10 @@ std::vector<Camera*>& Registry()
 }
 } // namespace
 
-Camera::Camera() { Registry().push_back(this); }
+Camera::Camera()
+{
+    Registry().push_back(this);
+}
 
 Camera::~Camera()
 {
@@ -32,7 +35,10 @@ Camera::~Camera()
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::allCameras()
+{
+    return Registry();
+}
 
 Camera* Camera::main()
 {
@@ -71,14 +77,16 @@ void Camera::SetFieldOfView(float degrees)
 Vector2 Camera::pixelSize() const
 {
     float w = targetTexture ? static_cast<float>(targetTexture->width()) : static_cast<float>(Screen::width);
-    float h = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height);
+    float h =
+        targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height);
     return {std::max(1.0f, w * rect.z), std::max(1.0f, h * rect.w)};
 }
 
 Vector2 Camera::pixelOffset() const
 {
     float w = targetTexture ? static_cast<float>(targetTexture->width()) : static_cast<float>(Screen::width);
-    float h = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height);
+    float h =
+        targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height);
     return {w * rect.x, h * rect.y};
 }
 
@@ -105,9 +113,12 @@ Vector2 Camera::HalfTangents() const
     if (fit == GateFit::Overscan) fit = a > sensorAspect ? GateFit::Vertical : GateFit::Horizontal;
     switch (fit)
     {
-    case GateFit::Horizontal: return {tx, tx / a};
-    case GateFit::Vertical: return {ty * a, ty};
-    default: return {tx, ty};
+    case GateFit::Horizontal:
+        return {tx, tx / a};
+    case GateFit::Vertical:
+        return {ty * a, ty};
+    default:
+        return {tx, ty};
     }
 }
 
@@ -117,7 +128,10 @@ Matrix4x4 Camera::cameraToWorldMatrix() const
     return Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one());
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const { return cameraToWorldMatrix().Inverse(); }
+Matrix4x4 Camera::worldToCameraMatrix() const
+{
+    return cameraToWorldMatrix().Inverse();
+}
 
 Matrix4x4 Camera::projectionMatrix() const
 {
@@ -181,9 +195,15 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const
     return {o.x + v.x * size.x, o.y + v.y * size.y, v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const
+{
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const
+{
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 vp) const
 {
@@ -194,7 +214,10 @@ Ray Camera::ViewportPointToRay(Vector3 vp) const
     return Ray(origin, dir.SqrMagnitude() > 1e-12f ? dir : transform()->forward());
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const
+{
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 void Camera::Deserialize(ComponentReader& r)
 {

@@ -55,7 +55,8 @@ struct DrawList2D
     void Quad(const std::shared_ptr<Texture>& texture, const Vector3 p[4], const Vector2 uv[4], Color32 color)
     {
         uint32_t base = Begin(texture);
-        for (int i = 0; i < 4; ++i) vertices.push_back({p[i], uv[i], color});
+        for (int i = 0; i < 4; ++i)
+            vertices.push_back({p[i], uv[i], color});
         Triangle(base, base + 1, base + 2);
         Triangle(base, base + 2, base + 3);
     }

@@ -19,7 +19,10 @@ std::vector<Light*>& Registry()
 }
 } // namespace
 
-Light::Light() { Registry().push_back(this); }
+Light::Light()
+{
+    Registry().push_back(this);
+}
 
 Light::~Light()
 {
@@ -27,13 +30,17 @@ Light::~Light()
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-const std::vector<Light*>& Light::allLights() { return Registry(); }
+const std::vector<Light*>& Light::allLights()
+{
+    return Registry();
+}
 
 Light* Light::Sun()
 {
     Light* best = nullptr;
     for (Light* l : Registry())
-        if (l->type == LightType::Directional && l->isActiveAndEnabled() && (!best || l->intensity > best->intensity))
+        if (l->type == LightType::Directional && l->isActiveAndEnabled() &&
+            (!best || l->intensity > best->intensity))
             best = l;
     return best;
 }
@@ -52,7 +59,9 @@ void Light::Deserialize(ComponentReader& r)
     }
     r.Read("color", color);
     r.Read("intensity", intensity);
-    if (r.Read("shadows", text)) shadows = text == "Soft" ? LightShadows::Soft : (text == "Hard" ? LightShadows::Hard : LightShadows::None);
+    if (r.Read("shadows", text))
+        shadows =
+            text == "Soft" ? LightShadows::Soft : (text == "Hard" ? LightShadows::Hard : LightShadows::None);
     r.Read("shadowStrength", shadowStrength);
 }
 } // namespace engine

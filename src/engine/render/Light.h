@@ -20,7 +20,8 @@ enum class LightShadows
     Soft
 };
 
-/// A light (scene field "lightType" for its type). Directional lights shine along their +Z; the renderer lights meshes with the brightest one.
+/// A light (scene field "lightType" for its type). Directional lights shine along their +Z; the renderer
+/// lights meshes with the brightest one.
 class Light : public Component
 {
 public:

@@ -10,7 +10,10 @@ namespace engine
 {
 REGISTER_COMPONENT(LineRenderer)
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<size_t>(count < 0 ? 0 : count)); }
+void LineRenderer::SetPositionCount(int count)
+{
+    positions_.resize(static_cast<size_t>(count < 0 ? 0 : count));
+}
 
 void LineRenderer::SetPosition(int index, Vector3 p)
 {
@@ -32,7 +35,8 @@ std::vector<Vector3> LineRenderer::WorldPositions() const
 {
     if (useWorldSpace) return positions_;
     std::vector<Vector3> out;
-    for (const Vector3& p : positions_) out.push_back(transform()->TransformPoint(p));
+    for (const Vector3& p : positions_)
+        out.push_back(transform()->TransformPoint(p));
     return out;
 }
 
@@ -43,7 +47,8 @@ void LineRenderer::BuildGeometry(Vector3 view, std::vector<Vector3>& pos, std::v
     if (pts.size() < 2) return;
     float total = 0;
     std::vector<float> along(pts.size(), 0.0f);
-    for (size_t i = 1; i < pts.size(); ++i) along[i] = total += Vector3::Distance(pts[i], pts[i - 1]);
+    for (size_t i = 1; i < pts.size(); ++i)
+        along[i] = total += Vector3::Distance(pts[i], pts[i - 1]);
     if (total <= 0) return;
     uint32_t base = static_cast<uint32_t>(pos.size());
     for (size_t i = 0; i < pts.size(); ++i)
@@ -66,8 +71,8 @@ void LineRenderer::BuildGeometry(Vector3 view, std::vector<Vector3>& pos, std::v
     for (uint32_t i = 0; i + 1 < pts.size(); ++i)
     {
         uint32_t a = base + i * 2;
-        // Two-sided band: both windings.
-        idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2, a, a + 3, a + 1, a, a + 2, a + 3});
+        // One winding: lines are drawn without face culling, so both sides show.
+        idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
 }
 
@@ -75,7 +80,8 @@ Bounds LineRenderer::bounds() const
 {
     std::vector<Vector3> pts = WorldPositions();
     Bounds b(pts.empty() ? Vector3() : pts[0], Vector3());
-    for (const Vector3& p : pts) b.Encapsulate(p);
+    for (const Vector3& p : pts)
+        b.Encapsulate(p);
     return b;
 }
 
@@ -98,7 +104,8 @@ void LineRenderer::Deserialize(ComponentReader& r)
     r.Read("startColor", startColor);
     r.Read("endColor", endColor);
     std::string mode;
-    if (r.Read("textureMode", mode)) textureMode = mode == "Tile" ? LineTextureMode::Tile : LineTextureMode::Stretch;
+    if (r.Read("textureMode", mode))
+        textureMode = mode == "Tile" ? LineTextureMode::Tile : LineTextureMode::Stretch;
     r.Read("scrollSpeed", scrollSpeed);
     std::vector<Vector3> pts;
     if (r.Read("positions", pts)) positions_ = std::move(pts);

@@ -15,21 +15,20 @@ namespace
 {
 const bool registered = []
 {
-    Resources::RegisterLoader<Material>({".mat"},
-                                        [](const std::filesystem::path& file,
-                                           std::string_view path) -> std::shared_ptr<Material>
-                                        {
-                                            std::ifstream in(file, std::ios::binary);
-                                            if (!in) return nullptr;
-                                            std::string text((std::istreambuf_iterator<char>(in)),
-                                                             std::istreambuf_iterator<char>());
-                                            auto doc = ParseJson(text, path);
-                                            if (!doc) return nullptr;
-                                            auto m = std::make_shared<Material>();
-                                            m->name = std::string(path);
-                                            m->ReadDescription(*doc, path);
-                                            return m;
-                                        });
+    Resources::RegisterLoader<Material>(
+        {".mat"},
+        [](const std::filesystem::path& file, std::string_view path) -> std::shared_ptr<Material>
+        {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return nullptr;
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto doc = ParseJson(text, path);
+            if (!doc) return nullptr;
+            auto m = std::make_shared<Material>();
+            m->name = std::string(path);
+            m->ReadDescription(*doc, path);
+            return m;
+        });
     return true;
 }();
 
@@ -65,19 +64,28 @@ void Material::SetColor(std::string_view p, Color c)
     colors_[std::string(p)] = c;
     ++version_;
 }
-Color Material::GetColor(std::string_view p) const { return Find(colors_, p, Color::white()); }
+Color Material::GetColor(std::string_view p) const
+{
+    return Find(colors_, p, Color::white());
+}
 void Material::SetFloat(std::string_view p, float v)
 {
     floats_[std::string(p)] = v;
     ++version_;
 }
-float Material::GetFloat(std::string_view p) const { return Find(floats_, p, 0.0f); }
+float Material::GetFloat(std::string_view p) const
+{
+    return Find(floats_, p, 0.0f);
+}
 void Material::SetVector(std::string_view p, Vector4 v)
 {
     vectors_[std::string(p)] = v;
     ++version_;
 }
-Vector4 Material::GetVector(std::string_view p) const { return Find(vectors_, p, Vector4()); }
+Vector4 Material::GetVector(std::string_view p) const
+{
+    return Find(vectors_, p, Vector4());
+}
 
 void Material::SetTexture(std::string_view p, std::shared_ptr<Texture> t)
 {
@@ -129,7 +137,8 @@ void Material::ReadDescription(const nlohmann::json& desc, std::string_view sour
         Log::Error("Material " + std::string(source) + " should be an object");
         return;
     }
-    if (auto it = desc.find("shader"); it != desc.end() && it->is_string() && it->get<std::string>() != shader)
+    if (auto it = desc.find("shader");
+        it != desc.end() && it->is_string() && it->get<std::string>() != shader)
     {
         // A different shader starts from that shader's defaults.
         Material fresh(it->get<std::string>());
@@ -159,7 +168,8 @@ void Material::ReadDescription(const nlohmann::json& desc, std::string_view sour
         }
         else if (v.is_number())
             SetFloat(key, v.get<float>());
-        else if (v.is_string() && (isColorName || (!v.get<std::string>().empty() && v.get<std::string>()[0] == '#')))
+        else if (v.is_string() &&
+                 (isColorName || (!v.get<std::string>().empty() && v.get<std::string>()[0] == '#')))
         {
             Color c;
             if (Color::TryParseHtml(v.get<std::string>().c_str(), c))

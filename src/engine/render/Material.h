@@ -4,10 +4,9 @@
 #include "engine/core/Vector.h"
 #include "engine/render/Texture.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

@@ -114,7 +114,8 @@ const std::vector<uint32_t>& Mesh::GetTriangles(int subMesh) const
 std::vector<uint32_t> Mesh::triangles() const
 {
     std::vector<uint32_t> all;
-    for (const auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());
+    for (const auto& s : subMeshes_)
+        all.insert(all.end(), s.begin(), s.end());
     return all;
 }
 
@@ -131,7 +132,8 @@ void Mesh::RecalculateNormals()
             n[s[t + 1]] += f;
             n[s[t + 2]] += f;
         }
-    for (Vector3& v : n) v = v.Normalized();
+    for (Vector3& v : n)
+        v = v.Normalized();
     normals_ = std::move(n);
     ++version_;
 }
@@ -161,6 +163,50 @@ void Mesh::Clear()
     subMeshes_.assign(1, {});
     bounds_ = Bounds();
     ++version_;
+}
+
+MeshGeometry Mesh::ToGeometry() const
+{
+    MeshGeometry g;
+    g.positions = vertices_;
+    g.normals = normals_;
+    g.uvs = uv_;
+    g.colors = colors_;
+    g.subMeshes = subMeshes_;
+    return g;
+}
+
+bool Mesh::SetGeometry(const MeshGeometry& g)
+{
+    size_t n = g.positions.size();
+    auto bad = [&](size_t s) { return s != 0 && s != n; };
+    if (bad(g.normals.size()) || bad(g.uvs.size()) || bad(g.colors.size()))
+    {
+        Log::Error("Mesh " + name + ": geometry attributes of different lengths");
+        return false;
+    }
+    for (const auto& sub : g.subMeshes)
+    {
+        if (sub.size() % 3 != 0)
+        {
+            Log::Error("Mesh " + name + ": a sub-mesh index count is not a multiple of 3");
+            return false;
+        }
+        for (uint32_t i : sub)
+            if (i >= n)
+            {
+                Log::Error("Mesh " + name + ": geometry index " + std::to_string(i) + " is out of range");
+                return false;
+            }
+    }
+    vertices_ = g.positions;
+    normals_ = g.normals;
+    uv_ = g.uvs;
+    colors_ = g.colors;
+    subMeshes_ = g.subMeshes.empty() ? std::vector<std::vector<uint32_t>>(1) : g.subMeshes;
+    RecalculateBounds();
+    ++version_;
+    return true;
 }
 
 std::shared_ptr<Mesh> Mesh::Clone() const

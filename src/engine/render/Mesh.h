@@ -3,6 +3,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector.h"
+#include "engine/mesh/MeshGeometry.h"
 #include "engine/render/GpuResource.h"
 
 #include <cstdint>
@@ -45,6 +46,10 @@ public:
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
     void Clear();
+    /// The plain data (for the geometry tools: slicing, splitting) and back.
+    MeshGeometry ToGeometry() const;
+    /// Replaces everything with the geometry's data; refused (and logged) when it is inconsistent.
+    bool SetGeometry(const MeshGeometry& g);
     /// A copy with the same data (not sharing backend buffers).
     std::shared_ptr<Mesh> Clone() const;
 

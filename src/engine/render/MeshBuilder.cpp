@@ -68,7 +68,8 @@ std::vector<ProfilePoint> ProfileWithNormals(const std::vector<Vector2>& pts, fl
     if (count < 2) return out;
     float total = 0;
     std::vector<float> along(count, 0.0f);
-    for (size_t i = 1; i < count; ++i) along[i] = total += Vector2::Distance(pts[i], pts[i - 1]);
+    for (size_t i = 1; i < count; ++i)
+        along[i] = total += Vector2::Distance(pts[i], pts[i - 1]);
     if (total <= 0) total = 1;
     auto segNormal = [&](size_t i)
     {
@@ -124,21 +125,14 @@ std::shared_ptr<Mesh> Revolve(const std::vector<ProfilePoint>& prof, int segment
         if (prof[r].p == prof[r + 1].p) continue;
         for (int s = 0; s < segments; ++s)
         {
-            uint32_t a = rowStart[r] + static_cast<uint32_t>(s), c = rowStart[r + 1] + static_cast<uint32_t>(s);
+            uint32_t a = rowStart[r] + static_cast<uint32_t>(s),
+                     c = rowStart[r + 1] + static_cast<uint32_t>(s);
             b.QuadFacing(a, a + 1, c + 1, c, b.Hint(a, a + 1, c + 1, c));
         }
     }
     return b.Finish(name);
 }
 
-bool PointInTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c)
-{
-    auto cross = [](Vector2 o, Vector2 x, Vector2 y) { return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x); };
-    float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0;
-    bool pos = d1 > 0 || d2 > 0 || d3 > 0;
-    return !(neg && pos);
-}
 } // namespace
 
 float MeshBuilder::SignedArea(const std::vector<Vector2>& poly)
@@ -158,39 +152,64 @@ std::vector<uint32_t> MeshBuilder::Triangulate(const std::vector<Vector2>& poly)
     size_t n = poly.size();
     if (n < 3) return out;
     std::vector<uint32_t> rest(n);
-    for (size_t i = 0; i < n; ++i) rest[i] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < n; ++i)
+        rest[i] = static_cast<uint32_t>(i);
     if (SignedArea(poly) < 0) std::reverse(rest.begin(), rest.end());
     auto cross = [&](uint32_t a, uint32_t b, uint32_t c)
-    { return (poly[b].x - poly[a].x) * (poly[c].y - poly[a].y) - (poly[b].y - poly[a].y) * (poly[c].x - poly[a].x); };
-    size_t guard = 0;
-    while (rest.size() > 3 && guard++ < n * n)
     {
-        bool clipped = false;
-        for (size_t i = 0; i < rest.size(); ++i)
+        return (poly[b].x - poly[a].x) * (poly[c].y - poly[a].y) -
+               (poly[b].y - poly[a].y) * (poly[c].x - poly[a].x);
+    };
+    // Tolerance relative to the outline's size, so slivers and repeated points do not stall the clipping.
+    Vector2 lo = poly[0], hi = poly[0];
+    for (const Vector2& p : poly)
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    float eps = 1e-9f * std::max(1e-12f, (hi - lo).SqrMagnitude());
+    // Another corner inside the ear, or on its edges, forbids it (a repeat of one of its own corners does
+    // not).
+    auto blocks = [&](uint32_t k, uint32_t a, uint32_t b, uint32_t c)
+    {
+        if (poly[k] == poly[a] || poly[k] == poly[b] || poly[k] == poly[c]) return false;
+        return cross(a, b, k) >= -eps && cross(b, c, k) >= -eps && cross(c, a, k) >= -eps;
+    };
+    while (rest.size() > 3)
+    {
+        size_t m = rest.size();
+        size_t ear = m, flattest = m;
+        float flattestCross = 0;
+        for (size_t i = 0; i < m && ear == m; ++i)
         {
-            uint32_t a = rest[(i + rest.size() - 1) % rest.size()], b = rest[i], c = rest[(i + 1) % rest.size()];
-            if (cross(a, b, c) <= 1e-12f) continue; // reflex or flat
-            bool inside = false;
+            uint32_t a = rest[(i + m - 1) % m], b = rest[i], c = rest[(i + 1) % m];
+            float cr = cross(a, b, c);
+            if (std::fabs(cr) <= eps)
+            {
+                if (flattest == m || std::fabs(cr) < flattestCross)
+                    flattest = i, flattestCross = std::fabs(cr);
+                continue;
+            }
+            if (cr < 0) continue; // reflex
+            bool blocked = false;
             for (uint32_t k : rest)
-                if (k != a && k != b && k != c && PointInTriangle(poly[k], poly[a], poly[b], poly[c]))
+                if (k != a && k != b && k != c && blocks(k, a, b, c))
                 {
-                    inside = true;
+                    blocked = true;
                     break;
                 }
-            if (inside) continue;
-            out.insert(out.end(), {a, b, c});
-            rest.erase(rest.begin() + static_cast<ptrdiff_t>(i));
-            clipped = true;
-            break;
+            if (!blocked) ear = i;
         }
-        if (!clipped)
+        // No clean ear: clip a flat corner (a sliver keeps the outline's edges) before giving up.
+        if (ear == m) ear = flattest;
+        if (ear == m)
         {
-            // Not simple (self-touching); finish with a fan rather than loop for ever.
-            for (size_t i = 1; i + 1 < rest.size(); ++i) out.insert(out.end(), {rest[0], rest[i], rest[i + 1]});
+            // Not a simple polygon (it crosses itself): finish with a fan rather than loop for ever.
+            for (size_t i = 1; i + 1 < rest.size(); ++i)
+                out.insert(out.end(), {rest[0], rest[i], rest[i + 1]});
             return out;
         }
+        out.insert(out.end(), {rest[(ear + m - 1) % m], rest[ear], rest[(ear + 1) % m]});
+        rest.erase(rest.begin() + static_cast<ptrdiff_t>(ear));
     }
-    if (rest.size() == 3) out.insert(out.end(), {rest[0], rest[1], rest[2]});
+    out.insert(out.end(), {rest[0], rest[1], rest[2]});
     return out;
 }
 
@@ -273,9 +292,13 @@ std::shared_ptr<Mesh> MeshBuilder::RoundedBox(Vector3 size, float radius, int se
     {
         std::vector<float> s;
         for (int k = 0; k <= segments; ++k)
-            s.push_back(-half + r - r * std::cos(Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(segments)));
+            s.push_back(
+                -half + r -
+                r * std::cos(Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(segments)));
         for (int k = 0; k <= segments; ++k)
-            s.push_back(half - r + r * std::sin(Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(segments)));
+            s.push_back(
+                half - r +
+                r * std::sin(Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(segments)));
         return s;
     };
     Builder b;
@@ -344,6 +367,20 @@ std::shared_ptr<Mesh> MeshBuilder::Extrude(const std::vector<Vector2>& outlineIn
         Vector2 m = (a + c).Normalized();
         float cosHalf = Vector2::Dot(m, c);
         miter[i] = m * (1.0f / std::max(cosHalf, 0.35f));
+        // Where the outline comes close to itself (tight corners, thin spikes, short edges) a full bevel
+        // would carry points past each other: there the bevel gets shallower.
+        float room = 1e30f;
+        for (size_t e = 0; e < n; ++e)
+        {
+            size_t f = (e + 1) % n;
+            if (e == i || f == i) continue;
+            Vector2 a = outline[e], ab = outline[f] - a;
+            float t =
+                Mathf::Clamp01(Vector2::Dot(outline[i] - a, ab) / std::max(Vector2::Dot(ab, ab), 1e-20f));
+            room = std::min(room, Vector2::Distance(outline[i], a + ab * t));
+        }
+        float reach = miter[i].Magnitude() * bevel;
+        if (reach > 0.45f * room) miter[i] = miter[i] * (0.45f * room / reach);
         float angle = std::acos(Mathf::Clamp(Vector2::Dot(a, c), -1.0f, 1.0f)) * Mathf::Rad2Deg;
         sharp[i] = angle > sharpAngle;
     }
@@ -358,18 +395,21 @@ std::shared_ptr<Mesh> MeshBuilder::Extrude(const std::vector<Vector2>& outlineIn
     {
         float t = bevelSegments ? Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(bevelSegments)
                                 : Mathf::PI * 0.5f;
-        rings.push_back({bevel * (1 - std::sin(t)), -halfD + bevel * (1 - std::cos(t)), std::sin(t), -std::cos(t)});
+        rings.push_back(
+            {bevel * (1 - std::sin(t)), -halfD + bevel * (1 - std::cos(t)), std::sin(t), -std::cos(t)});
     }
     for (int k = bevelSegments; k >= 0; --k)
     {
         float t = bevelSegments ? Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(bevelSegments)
                                 : Mathf::PI * 0.5f;
-        rings.push_back({bevel * (1 - std::sin(t)), halfD - bevel * (1 - std::cos(t)), std::sin(t), std::cos(t)});
+        rings.push_back(
+            {bevel * (1 - std::sin(t)), halfD - bevel * (1 - std::cos(t)), std::sin(t), std::cos(t)});
     }
 
     float perimeter = 0;
     std::vector<float> along(n + 1, 0.0f);
-    for (size_t i = 0; i < n; ++i) along[i + 1] = perimeter += Vector2::Distance(outline[i], outline[(i + 1) % n]);
+    for (size_t i = 0; i < n; ++i)
+        along[i + 1] = perimeter += Vector2::Distance(outline[i], outline[(i + 1) % n]);
     if (perimeter <= 0) perimeter = 1;
 
     // Side bands: each edge gets its own vertices, so sharp corners keep a crease.

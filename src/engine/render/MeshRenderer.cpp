@@ -10,7 +10,10 @@ namespace engine
 {
 REGISTER_COMPONENT(MeshRenderer)
 
-MeshFilter* MeshRenderer::filter() const { return GetComponent<MeshFilter>(); }
+MeshFilter* MeshRenderer::filter() const
+{
+    return GetComponent<MeshFilter>();
+}
 
 Bounds MeshRenderer::bounds() const
 {

@@ -43,17 +43,17 @@ bool ToInt(std::string_view t, long& out)
 
 const bool registered = []
 {
-    Resources::RegisterLoader<Mesh>({".obj"},
-                                    [](const std::filesystem::path& file, std::string_view path) -> std::shared_ptr<Mesh>
-                                    {
-                                        std::ifstream in(file, std::ios::binary);
-                                        if (!in) return nullptr;
-                                        std::string text((std::istreambuf_iterator<char>(in)),
-                                                         std::istreambuf_iterator<char>());
-                                        auto m = ObjMesh::Parse(text, path);
-                                        if (m) m->name = std::string(path);
-                                        return m;
-                                    });
+    Resources::RegisterLoader<Mesh>(
+        {".obj"},
+        [](const std::filesystem::path& file, std::string_view path) -> std::shared_ptr<Mesh>
+        {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return nullptr;
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto m = ObjMesh::Parse(text, path);
+            if (m) m->name = std::string(path);
+            return m;
+        });
     return true;
 }();
 } // namespace
@@ -81,7 +81,8 @@ std::shared_ptr<Mesh> ObjMesh::Parse(std::string_view text, std::string_view sou
     while (start <= text.size())
     {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++lineNo;
         std::string_view tok = NextToken(line);
@@ -100,7 +101,8 @@ std::shared_ptr<Mesh> ObjMesh::Parse(std::string_view text, std::string_view sou
                 if (count < 3) return fail("a vertex needs three coordinates");
                 pos.push_back({f[0], f[1], f[2]});
                 if (count >= 6) hasColors = true;
-                col.push_back(count >= 6 ? Color(f[3], f[4], f[5], count >= 7 ? f[6] : 1.0f) : Color::white());
+                col.push_back(count >= 6 ? Color(f[3], f[4], f[5], count >= 7 ? f[6] : 1.0f)
+                                         : Color::white());
             }
             else if (tok == "vn")
             {
@@ -161,7 +163,8 @@ std::shared_ptr<Mesh> ObjMesh::Parse(std::string_view text, std::string_view sou
                 face.push_back(it->second);
             }
             if (face.size() < 3) return fail("a face needs three corners");
-            for (size_t i = 1; i + 1 < face.size(); ++i) subs.back().insert(subs.back().end(), {face[0], face[i], face[i + 1]});
+            for (size_t i = 1; i + 1 < face.size(); ++i)
+                subs.back().insert(subs.back().end(), {face[0], face[i], face[i + 1]});
             subUsed = true;
         }
         // o, g, s, mtllib: not needed by the engine.
@@ -172,7 +175,8 @@ std::shared_ptr<Mesh> ObjMesh::Parse(std::string_view text, std::string_view sou
     if (hasColors) mesh->SetColors(std::move(outC));
     if (!subUsed && subs.size() > 1) subs.pop_back(); // a trailing usemtl without faces
     mesh->SetSubMeshCount(static_cast<int>(subs.size()));
-    for (size_t s = 0; s < subs.size(); ++s) mesh->SetTriangles(std::move(subs[s]), static_cast<int>(s));
+    for (size_t s = 0; s < subs.size(); ++s)
+        mesh->SetTriangles(std::move(subs[s]), static_cast<int>(s));
     if (anyNormals)
         mesh->SetNormals(std::move(outN));
     else
@@ -191,7 +195,8 @@ std::string ObjMesh::Write(const Mesh& mesh)
         if (colors)
         {
             const Color& c = mesh.colors()[static_cast<size_t>(i)];
-            std::snprintf(buf, sizeof buf, "v %.6g %.6g %.6g %.4g %.4g %.4g %.4g\n", v.x, v.y, v.z, c.r, c.g, c.b, c.a);
+            std::snprintf(buf, sizeof buf, "v %.6g %.6g %.6g %.4g %.4g %.4g %.4g\n", v.x, v.y, v.z, c.r, c.g,
+                          c.b, c.a);
         }
         else
             std::snprintf(buf, sizeof buf, "v %.6g %.6g %.6g\n", v.x, v.y, v.z);

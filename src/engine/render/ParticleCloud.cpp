@@ -29,8 +29,8 @@ void ParticleCloud::Awake()
     for (int i = 0; i < n; ++i)
     {
         Color c = colors.empty() ? Color::white() : colors[static_cast<size_t>(i) % colors.size()];
-        seeds_.push_back({next() * 2 * Mathf::PI, radius + (next() - 0.5f) * thickness, (next() - 0.5f) * height,
-                          0.6f + next() * 0.8f, c});
+        seeds_.push_back({next() * 2 * Mathf::PI, radius + (next() - 0.5f) * thickness,
+                          (next() - 0.5f) * height, 0.6f + next() * 0.8f, c});
     }
     auto* pr = GetComponent<ParticleRenderer>();
     if (!pr) pr = gameObject()->AddComponent<ParticleRenderer>();
@@ -43,14 +43,18 @@ void ParticleCloud::Awake()
         for (const Seed& sd : seeds_)
         {
             float a = sd.angle + turned_ * sd.speed * Mathf::Deg2Rad;
-            out.positions.push_back(m.MultiplyPoint3x4({std::cos(a) * sd.distance, sd.y, std::sin(a) * sd.distance}));
+            out.positions.push_back(
+                m.MultiplyPoint3x4({std::cos(a) * sd.distance, sd.y, std::sin(a) * sd.distance}));
             out.colors.push_back(sd.color);
         }
         out.radius = particleRadius;
     };
 }
 
-void ParticleCloud::Update() { turned_ += degreesPerSecond * Time::deltaTime; }
+void ParticleCloud::Update()
+{
+    turned_ += degreesPerSecond * Time::deltaTime;
+}
 
 void ParticleCloud::Deserialize(ComponentReader& r)
 {

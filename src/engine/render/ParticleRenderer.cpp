@@ -20,9 +20,18 @@ std::unordered_set<const ParticleRenderer*>& Alive()
 }
 } // namespace
 
-ParticleRenderer::ParticleRenderer() { Alive().insert(this); }
-ParticleRenderer::~ParticleRenderer() { Alive().erase(this); }
-bool ParticleRenderer::IsAlive(const ParticleRenderer* r) { return r && Alive().count(r) > 0; }
+ParticleRenderer::ParticleRenderer()
+{
+    Alive().insert(this);
+}
+ParticleRenderer::~ParticleRenderer()
+{
+    Alive().erase(this);
+}
+bool ParticleRenderer::IsAlive(const ParticleRenderer* r)
+{
+    return r && Alive().count(r) > 0;
+}
 
 void ParticleRenderer::GetDrawData(FluidDrawData& out) const
 {
@@ -34,7 +43,8 @@ void ParticleRenderer::GetDrawData(FluidDrawData& out) const
     else
     {
         out.positions.reserve(positions.size());
-        for (const Vector3& p : positions) out.positions.push_back(transform()->TransformPoint(p));
+        for (const Vector3& p : positions)
+            out.positions.push_back(transform()->TransformPoint(p));
     }
     out.radius *= radiusScale;
     if (out.colors.size() != out.positions.size()) out.colors.assign(out.positions.size(), particleColor);
@@ -56,5 +66,8 @@ std::vector<ParticleRenderer*> FluidRenderer::LiveRenderers() const
     return out;
 }
 
-void FluidRenderer::Deserialize(ComponentReader& r) { r.RefList("particleRenderers", particleRenderers); }
+void FluidRenderer::Deserialize(ComponentReader& r)
+{
+    r.RefList("particleRenderers", particleRenderers);
+}
 } // namespace engine

@@ -59,7 +59,10 @@ Color Gradient::Evaluate(float t) const
     return c;
 }
 
-float Curve::Evaluate(float t) const { return Interpolate(keys, t, 1.0f); }
+float Curve::Evaluate(float t) const
+{
+    return Interpolate(keys, t, 1.0f);
+}
 
 ParticleSystem::ParticleSystem() : rng_(nextSeed)
 {
@@ -86,22 +89,26 @@ std::vector<ParticleSystem*> ParticleSystem::Tree(bool withChildren)
 
 void ParticleSystem::Play(bool withChildren)
 {
-    for (ParticleSystem* p : Tree(withChildren)) p->PlaySelf();
+    for (ParticleSystem* p : Tree(withChildren))
+        p->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear)
 {
-    for (ParticleSystem* p : Tree(withChildren)) p->StopSelf(clear);
+    for (ParticleSystem* p : Tree(withChildren))
+        p->StopSelf(clear);
 }
 
 void ParticleSystem::Pause(bool withChildren)
 {
-    for (ParticleSystem* p : Tree(withChildren)) p->isPaused_ = true;
+    for (ParticleSystem* p : Tree(withChildren))
+        p->isPaused_ = true;
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
-    for (ParticleSystem* p : Tree(withChildren)) p->particles_.clear();
+    for (ParticleSystem* p : Tree(withChildren))
+        p->particles_.clear();
 }
 
 void ParticleSystem::PlaySelf()
@@ -132,11 +139,15 @@ void ParticleSystem::OnEnable()
     if (playOnAwake) PlaySelf();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update()
+{
+    Simulate(Time::deltaTime);
+}
 
 void ParticleSystem::Emit(int count)
 {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) Spawn();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
+        Spawn();
 }
 
 void ParticleSystem::Spawn()
@@ -172,9 +183,11 @@ void ParticleSystem::Spawn()
         break;
     }
     case EmitterShape::Box:
-        pos = {(Random01() - 0.5f) * shapeBox.x, (Random01() - 0.5f) * shapeBox.y, (Random01() - 0.5f) * shapeBox.z};
+        pos = {(Random01() - 0.5f) * shapeBox.x, (Random01() - 0.5f) * shapeBox.y,
+               (Random01() - 0.5f) * shapeBox.z};
         break;
-    case EmitterShape::Point: break;
+    case EmitterShape::Point:
+        break;
     }
     float speed = Draw(startSpeed);
     if (simulationSpace == SimulationSpace::World && transform())
@@ -197,7 +210,8 @@ void ParticleSystem::Simulate(float dt)
     if (isPaused_ || dt <= 0) return;
     // Age and move what is alive.
     Vector3 gravity{0, -9.81f * gravityModifier, 0};
-    if (simulationSpace == SimulationSpace::Local && transform()) gravity = transform()->InverseTransformDirection(gravity);
+    if (simulationSpace == SimulationSpace::Local && transform())
+        gravity = transform()->InverseTransformDirection(gravity);
     float keep = drag > 0 ? std::max(0.0f, 1.0f - drag * dt) : 1.0f;
     for (Particle& p : particles_)
     {
@@ -206,7 +220,8 @@ void ParticleSystem::Simulate(float dt)
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
 
     if (!isPlaying_) return;
@@ -278,7 +293,8 @@ std::shared_ptr<Texture2D> ParticleSystem::DefaultTexture()
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
             {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                      dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
                 float d = std::sqrt(dx * dx + dy * dy);
                 float a = Mathf::Clamp01(1.0f - d);
                 t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
@@ -307,7 +323,8 @@ void ParticleSystem::Deserialize(ComponentReader& r)
     r.Read("gravityModifier", gravityModifier);
     r.Read("drag", drag);
     std::string text;
-    if (r.Read("simulationSpace", text)) simulationSpace = text == "World" ? SimulationSpace::World : SimulationSpace::Local;
+    if (r.Read("simulationSpace", text))
+        simulationSpace = text == "World" ? SimulationSpace::World : SimulationSpace::Local;
     r.Read("maxParticles", maxParticles);
     r.Read("rateOverTime", rateOverTime);
     if (auto it = f.find("bursts"); it != f.end())
@@ -329,8 +346,12 @@ void ParticleSystem::Deserialize(ComponentReader& r)
     if (r.Read("shape", text))
     {
         static const std::pair<const char*, EmitterShape> shapes[] = {
-            {"Cone", EmitterShape::Cone},     {"Sphere", EmitterShape::Sphere}, {"Hemisphere", EmitterShape::Hemisphere},
-            {"Circle", EmitterShape::Circle}, {"Box", EmitterShape::Box},       {"Point", EmitterShape::Point}};
+            {"Cone", EmitterShape::Cone},
+            {"Sphere", EmitterShape::Sphere},
+            {"Hemisphere", EmitterShape::Hemisphere},
+            {"Circle", EmitterShape::Circle},
+            {"Box", EmitterShape::Box},
+            {"Point", EmitterShape::Point}};
         bool found = false;
         for (auto& [n, s] : shapes)
             if (text == n) shape = s, found = true;

@@ -90,7 +90,7 @@ public:
     MinMax startLifetime{5.0f};
     MinMax startSpeed{5.0f};
     MinMax startSize{1.0f};
-    MinMax startRotation{0.0f}; // degrees
+    MinMax startRotation{0.0f};   // degrees
     MinMax angularVelocity{0.0f}; // degrees per second
     Color startColor = Color::white();
     Color startColor2 = Color::white(); // drawn between startColor and this

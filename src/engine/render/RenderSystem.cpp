@@ -53,7 +53,8 @@ void Collect(GameObject* go, Collected& out)
             if (p->particleCount() > 0) out.effects.push_back(p);
         }
     }
-    for (Transform* t : go->transform()->children()) Collect(t->gameObject(), out);
+    for (Transform* t : go->transform()->children())
+        Collect(t->gameObject(), out);
 }
 } // namespace
 
@@ -67,13 +68,17 @@ RenderSystem* RenderSystem::Install(Engine& engine, bool headless)
     {
         std::string error;
         backend = CreateGLRenderBackend(error);
-        if (!backend) Log::Error("The OpenGL renderer could not start (" + error + "); nothing will be drawn");
+        if (!backend)
+            Log::Error("The OpenGL renderer could not start (" + error + "); nothing will be drawn");
     }
     if (!backend) backend = std::make_unique<NullRenderBackend>();
     return engine.AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
 }
 
-RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) { instance = this; }
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend))
+{
+    instance = this;
+}
 
 RenderSystem::~RenderSystem()
 {
@@ -92,7 +97,8 @@ RenderFrame RenderSystem::BuildFrame() const
     Collected all;
     for (Scene* s : {e->activeScene(), e->persistentScene()})
         if (s)
-            for (GameObject* r : s->roots()) Collect(r, all);
+            for (GameObject* r : s->roots())
+                Collect(r, all);
 
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
@@ -108,14 +114,16 @@ RenderFrame RenderSystem::BuildFrame() const
             if (!c->SeesLayer(m->gameObject()->layer)) continue;
             (m->MaterialFor(0).isTransparent() ? pass.transparent : pass.opaque).push_back(m);
         }
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](MeshRenderer* a, MeshRenderer* b)
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                         [](MeshRenderer* a, MeshRenderer* b)
                          { return a->MaterialFor(0).renderQueue < b->MaterialFor(0).renderQueue; });
         std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
                          [&](MeshRenderer* a, MeshRenderer* b)
                          {
                              if (a->MaterialFor(0).renderQueue != b->MaterialFor(0).renderQueue)
                                  return a->MaterialFor(0).renderQueue < b->MaterialFor(0).renderQueue;
-                             return Vector3::Distance(a->bounds().center, eye) > Vector3::Distance(b->bounds().center, eye);
+                             return Vector3::Distance(a->bounds().center, eye) >
+                                    Vector3::Distance(b->bounds().center, eye);
                          });
         for (LineRenderer* l : all.lines)
             if (c->SeesLayer(l->gameObject()->layer)) pass.lines.push_back(l);

@@ -81,7 +81,8 @@ void Renderer::Deserialize(ComponentReader& r)
             return;
         }
         std::vector<std::shared_ptr<Material>> mats;
-        for (const auto& m : list) mats.push_back(Material::FromField(m, source));
+        for (const auto& m : list)
+            mats.push_back(Material::FromField(m, source));
         SetSharedMaterials(std::move(mats));
     }
     else if (r.Has("material"))

@@ -9,7 +9,13 @@ namespace engine
 {
 REGISTER_COMPONENT(Rotator)
 
-void Rotator::Update() { transform()->Rotate(degreesPerSecond * Time::deltaTime, Space::Self); }
+void Rotator::Update()
+{
+    transform()->Rotate(degreesPerSecond * Time::deltaTime, Space::Self);
+}
 
-void Rotator::Deserialize(ComponentReader& r) { r.Read("degreesPerSecond", degreesPerSecond); }
+void Rotator::Deserialize(ComponentReader& r)
+{
+    r.Read("degreesPerSecond", degreesPerSecond);
+}
 } // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <stb_image_write.h>
-
 #include <vector>
 
 namespace engine

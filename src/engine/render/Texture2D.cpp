@@ -3,14 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 namespace engine
 {
@@ -44,7 +43,8 @@ const bool registered = []
 }();
 } // namespace
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) : format_(format), mipChain_(mipChain)
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : format_(format), mipChain_(mipChain)
 {
     Reinitialize(width, height);
 }
@@ -89,7 +89,8 @@ std::vector<Color> Texture2D::GetPixels() const
 {
     std::vector<Color> out;
     out.reserve(pixels_.size());
-    for (const Color32& p : pixels_) out.push_back(p.ToColor());
+    for (const Color32& p : pixels_)
+        out.push_back(p.ToColor());
     return out;
 }
 
@@ -97,11 +98,12 @@ bool Texture2D::SetPixels(const std::vector<Color>& colors)
 {
     if (colors.size() != pixels_.size())
     {
-        Log::Error("Texture " + name + ": SetPixels was given " + std::to_string(colors.size()) + " colours for " +
-                   std::to_string(pixels_.size()) + " pixels");
+        Log::Error("Texture " + name + ": SetPixels was given " + std::to_string(colors.size()) +
+                   " colours for " + std::to_string(pixels_.size()) + " pixels");
         return false;
     }
-    for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Color32::From(colors[i]);
+    for (size_t i = 0; i < colors.size(); ++i)
+        pixels_[i] = Color32::From(colors[i]);
     return true;
 }
 
@@ -109,15 +111,18 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& colors)
 {
     if (colors.size() != pixels_.size())
     {
-        Log::Error("Texture " + name + ": SetPixels32 was given " + std::to_string(colors.size()) + " colours for " +
-                   std::to_string(pixels_.size()) + " pixels");
+        Log::Error("Texture " + name + ": SetPixels32 was given " + std::to_string(colors.size()) +
+                   " colours for " + std::to_string(pixels_.size()) + " pixels");
         return false;
     }
     pixels_ = colors;
     return true;
 }
 
-void Texture2D::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), Color32::From(c)); }
+void Texture2D::Fill(Color c)
+{
+    std::fill(pixels_.begin(), pixels_.end(), Color32::From(c));
+}
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes)
 {
@@ -179,7 +184,8 @@ std::shared_ptr<Texture2D> Texture2D::Placeholder()
         t->name = "Placeholder";
         t->filterMode = FilterMode::Point;
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) t->SetPixel(x, y, ((x + y) & 1) ? Color(1, 0, 1, 1) : Color(0, 0, 0, 1));
+            for (int x = 0; x < 8; ++x)
+                t->SetPixel(x, y, ((x + y) & 1) ? Color(1, 0, 1, 1) : Color(0, 0, 0, 1));
         t->Apply();
         return t;
     }();

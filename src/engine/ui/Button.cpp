@@ -73,7 +73,10 @@ void Button::OnPointerUp(const PointerEvent&)
     ApplyTint();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&)
+{
+    Click();
+}
 
 void Button::OnDisable()
 {

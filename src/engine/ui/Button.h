@@ -46,7 +46,7 @@ private:
     void ApplyTint();
     bool interactable_ = true;
     bool isPressed_ = false;
-    float pressT_ = 0;      // 0 released .. 1 fully pressed
+    float pressT_ = 0; // 0 released .. 1 fully pressed
     float appliedT_ = 0;
     Vector3 restScale_{1, 1, 1};
 };

@@ -24,13 +24,19 @@ std::vector<Canvas*>& Registry()
 }
 } // namespace
 
-Canvas::Canvas() { Registry().push_back(this); }
+Canvas::Canvas()
+{
+    Registry().push_back(this);
+}
 Canvas::~Canvas()
 {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
-const std::vector<Canvas*>& Canvas::allCanvases() { return Registry(); }
+const std::vector<Canvas*>& Canvas::allCanvases()
+{
+    return Registry();
+}
 
 bool Canvas::isRootCanvas() const
 {
@@ -98,7 +104,8 @@ void Canvas::Deserialize(ComponentReader& r)
     r.Read("sortingOrder", sortingOrder);
     r.Read("overrideSorting", overrideSorting);
     if (r.Read("uiScaleMode", text))
-        uiScaleMode = text == "ConstantPixelSize" ? CanvasScaleMode::ConstantPixelSize : CanvasScaleMode::ScaleWithScreenSize;
+        uiScaleMode = text == "ConstantPixelSize" ? CanvasScaleMode::ConstantPixelSize
+                                                  : CanvasScaleMode::ScaleWithScreenSize;
     r.Read("referenceResolution", referenceResolution);
     r.Read("matchWidthOrHeight", matchWidthOrHeight);
     r.Read("scaleFactor", scaleFactor);

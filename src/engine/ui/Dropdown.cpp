@@ -63,7 +63,8 @@ void Dropdown::Show()
     bg->color = Color(1, 1, 1, 0.97f);
     for (size_t i = 0; i < options.size(); ++i)
     {
-        GameObject* item = GameObject::Create("Item " + std::to_string(i) + ": " + options[i], list_->transform());
+        GameObject* item =
+            GameObject::Create("Item " + std::to_string(i) + ": " + options[i], list_->transform());
         auto* irt = RectTransform::Ensure(item);
         irt->SetAnchors({0, 1}, {1, 1});
         irt->SetPivot({0.5f, 1});
@@ -130,11 +131,20 @@ void Dropdown::Click()
         Show();
 }
 
-void Dropdown::OnPointerClick(const PointerEvent&) { Click(); }
+void Dropdown::OnPointerClick(const PointerEvent&)
+{
+    Click();
+}
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start()
+{
+    RefreshShownValue();
+}
 
-void Dropdown::OnDisable() { Hide(); }
+void Dropdown::OnDisable()
+{
+    Hide();
+}
 
 void Dropdown::OnDestroy()
 {

@@ -3,13 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stb_truetype.h>
 
 namespace engine
 {
@@ -26,18 +25,19 @@ namespace
 {
 const bool registered = []
 {
-    Resources::RegisterLoader<Font>({".ttf", ".ttc", ".otf"},
-                                    [](const std::filesystem::path& file, std::string_view path) -> std::shared_ptr<Font>
-                                    {
-                                        std::ifstream in(file, std::ios::binary);
-                                        if (!in) return nullptr;
-                                        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                                                   std::istreambuf_iterator<char>());
-                                        std::string error;
-                                        auto f = Font::FromBytes(std::move(bytes), std::string(path), error);
-                                        if (!f) Log::Error("Font " + std::string(path) + ": " + error);
-                                        return f;
-                                    });
+    Resources::RegisterLoader<Font>(
+        {".ttf", ".ttc", ".otf"},
+        [](const std::filesystem::path& file, std::string_view path) -> std::shared_ptr<Font>
+        {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return nullptr;
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+            std::string error;
+            auto f = Font::FromBytes(std::move(bytes), std::string(path), error);
+            if (!f) Log::Error("Font " + std::string(path) + ": " + error);
+            return f;
+        });
     return true;
 }();
 } // namespace
@@ -88,7 +88,10 @@ std::shared_ptr<Font> Font::Fallback()
     return fallback;
 }
 
-bool Font::HasGlyph(uint32_t cp) const { return face_->Has(cp); }
+bool Font::HasGlyph(uint32_t cp) const
+{
+    return face_->Has(cp);
+}
 
 const Font::Face* Font::FaceFor(uint32_t cp) const
 {
@@ -98,8 +101,14 @@ const Font::Face* Font::FaceFor(uint32_t cp) const
     return face_.get(); // its own "missing" box
 }
 
-float Font::Ascent(float px) const { return static_cast<float>(face_->ascent) * face_->Scale(px); }
-float Font::Descent(float px) const { return static_cast<float>(face_->descent) * face_->Scale(px); }
+float Font::Ascent(float px) const
+{
+    return static_cast<float>(face_->ascent) * face_->Scale(px);
+}
+float Font::Descent(float px) const
+{
+    return static_cast<float>(face_->descent) * face_->Scale(px);
+}
 float Font::LineHeight(float px) const
 {
     return static_cast<float>(face_->ascent - face_->descent + face_->lineGap) * face_->Scale(px);
@@ -157,7 +166,8 @@ const GlyphInfo& Font::Glyph(uint32_t cp, int px)
             for (int xx = 0; xx < w; ++xx)
             {
                 int tx = shelfX_ + xx, ty = shelfY_ + (h - 1 - yy);
-                d[static_cast<size_t>(ty) * kPageSize + static_cast<size_t>(tx)].a = bitmap[static_cast<size_t>(yy * w + xx)];
+                d[static_cast<size_t>(ty) * kPageSize + static_cast<size_t>(tx)].a =
+                    bitmap[static_cast<size_t>(yy * w + xx)];
             }
         page.Apply();
         float inv = 1.0f / static_cast<float>(kPageSize);

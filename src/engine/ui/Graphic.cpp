@@ -6,11 +6,20 @@
 
 namespace engine
 {
-RectTransform* Graphic::rectTransform() { return RectTransform::Ensure(gameObject()); }
+RectTransform* Graphic::rectTransform()
+{
+    return RectTransform::Ensure(gameObject());
+}
 
-void Graphic::Awake() { rectTransform(); }
+void Graphic::Awake()
+{
+    rectTransform();
+}
 
-bool Graphic::HitTest(Vector2 p) { return rectTransform()->ContainsWorldPoint(p); }
+bool Graphic::HitTest(Vector2 p)
+{
+    return rectTransform()->ContainsWorldPoint(p);
+}
 
 Color32 Graphic::DrawColor(float alpha) const
 {
@@ -19,8 +28,8 @@ Color32 Graphic::DrawColor(float alpha) const
     return Color32::From(c);
 }
 
-void Graphic::PaintQuad(const PaintContext& ctx, const std::shared_ptr<Texture>& texture, const Rect& r, Vector4 uv,
-                        Color32 c)
+void Graphic::PaintQuad(const PaintContext& ctx, const std::shared_ptr<Texture>& texture, const Rect& r,
+                        Vector4 uv, Color32 c)
 {
     const Matrix4x4& m = transform()->localToWorldMatrix();
     Vector3 p[4] = {m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}), m.MultiplyPoint3x4({r.xMax(), r.yMin(), 0}),

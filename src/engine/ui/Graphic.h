@@ -42,7 +42,7 @@ public:
 protected:
     Color32 DrawColor(float alpha) const;
     /// A textured quad over the local rectangle r with texture coordinates uv (u0, v0, u1, v1).
-    void PaintQuad(const PaintContext& ctx, const std::shared_ptr<Texture>& texture, const Rect& r, Vector4 uv,
-                   Color32 color);
+    void PaintQuad(const PaintContext& ctx, const std::shared_ptr<Texture>& texture, const Rect& r,
+                   Vector4 uv, Color32 color);
 };
 } // namespace engine

@@ -38,9 +38,15 @@ float Wrap2Pi(float a)
 }
 } // namespace
 
-void Image::SetFillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
+void Image::SetFillAmount(float v)
+{
+    fillAmount_ = Mathf::Clamp01(v);
+}
 
-void Image::SetSprite(const std::string& path) { sprite = path.empty() ? nullptr : Sprite::LoadOrPlaceholder(path); }
+void Image::SetSprite(const std::string& path)
+{
+    sprite = path.empty() ? nullptr : Sprite::LoadOrPlaceholder(path);
+}
 
 void Image::SetNativeSize()
 {
@@ -56,8 +62,7 @@ std::vector<Vector2> Image::FillTriangles() const
     std::vector<Vector2> out;
     float amount = fillAmount_;
     if (amount <= 0) return out;
-    auto quad = [&](Vector2 lo, Vector2 hi)
-    {
+    auto quad = [&](Vector2 lo, Vector2 hi) {
         out.insert(out.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}});
     };
     if (fillMethod == FillMethod::Horizontal)
@@ -99,7 +104,8 @@ std::vector<Vector2> Image::FillTriangles() const
     }
     else
     {
-        const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}}; // bottom-left, top-left, top-right, bottom-right
+        const Vector2 corners[4] = {
+            {0, 0}, {0, 1}, {1, 1}, {1, 0}}; // bottom-left, top-left, top-right, bottom-right
         const float diagonal[4] = {quarter * 0.5f, -quarter * 0.5f, -quarter * 1.5f, quarter * 1.5f};
         int o = std::clamp(fillOrigin, 0, 3);
         centre = corners[o];
@@ -134,8 +140,9 @@ void Image::Paint(const PaintContext& ctx)
     Rect r = rt->rect();
     Color32 c = DrawColor(ctx.alpha);
     if (c.a == 0) return;
-    std::shared_ptr<Texture> tex = sprite && sprite->texture ? std::static_pointer_cast<Texture>(sprite->texture)
-                                                             : std::static_pointer_cast<Texture>(Texture2D::White());
+    std::shared_ptr<Texture> tex = sprite && sprite->texture
+                                       ? std::static_pointer_cast<Texture>(sprite->texture)
+                                       : std::static_pointer_cast<Texture>(Texture2D::White());
     Vector4 uv = sprite ? sprite->uvRect() : Vector4(0, 0, 1, 1);
     if (preserveAspect && sprite && sprite->rect.z > 0 && sprite->rect.w > 0 && r.width > 0 && r.height > 0)
     {
@@ -162,11 +169,13 @@ void Image::Paint(const PaintContext& ctx)
             Vector3 p = m.MultiplyPoint3x4({r.x + q.x * r.width, r.y + q.y * r.height, 0});
             ctx.list->vertices.push_back({p, {uv.x + (uv.z - uv.x) * q.x, uv.y + (uv.w - uv.y) * q.y}, c});
         }
-        for (uint32_t i = 0; i + 2 < tris.size(); i += 3) ctx.list->Triangle(base + i, base + i + 1, base + i + 2);
+        for (uint32_t i = 0; i + 2 < tris.size(); i += 3)
+            ctx.list->Triangle(base + i, base + i + 1, base + i + 2);
         return;
     }
-    bool sliced = (type == ImageType::Sliced || type == ImageType::Tiled) && sprite &&
-                  (sprite->border.x > 0 || sprite->border.y > 0 || sprite->border.z > 0 || sprite->border.w > 0);
+    bool sliced =
+        (type == ImageType::Sliced || type == ImageType::Tiled) && sprite &&
+        (sprite->border.x > 0 || sprite->border.y > 0 || sprite->border.z > 0 || sprite->border.w > 0);
     if (!sliced)
     {
         PaintQuad(ctx, tex, r, uv, c);
@@ -188,7 +197,8 @@ void Image::Paint(const PaintContext& ctx)
         for (int i = 0; i < 3; ++i)
         {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            PaintQuad(ctx, tex, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, c);
+            PaintQuad(ctx, tex, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                      {us[i], vs[j], us[i + 1], vs[j + 1]}, c);
         }
 }
 

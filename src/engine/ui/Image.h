@@ -25,10 +25,10 @@ enum class FillMethod
     Radial360
 };
 
-/// An interface picture (scene field "imageType" for its type): a sprite (white when none) tinted by its colour, drawn whole, nine-sliced by
-/// the sprite's border, or filled part way. Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom,
-/// 1 top; Radial90 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; Radial180 0 bottom, 1 left,
-/// 2 top, 3 right; Radial360 0 bottom, 1 right, 2 top, 3 left.
+/// An interface picture (scene field "imageType" for its type): a sprite (white when none) tinted by its
+/// colour, drawn whole, nine-sliced by the sprite's border, or filled part way. Fill origins: Horizontal 0
+/// left, 1 right; Vertical 0 bottom, 1 top; Radial90 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right;
+/// Radial180 0 bottom, 1 left, 2 top, 3 right; Radial360 0 bottom, 1 right, 2 top, 3 left.
 class Image : public Graphic
 {
 public:

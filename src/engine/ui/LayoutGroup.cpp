@@ -84,13 +84,15 @@ void LayoutGroup::Deserialize(ComponentReader& r)
         if (p.size() == 4)
             padding = {p[0], p[1], p[2], p[3]};
         else
-            Log::Error("Layout group on " + r.self()->Path() + ": padding should be [left, right, top, bottom]");
+            Log::Error("Layout group on " + r.self()->Path() +
+                       ": padding should be [left, right, top, bottom]");
     }
     std::string s;
     if (r.Read("childAlignment", s))
     {
-        static const char* names[] = {"UpperLeft",  "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                      "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
+        static const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
         bool found = false;
         for (int i = 0; i < 9; ++i)
             if (s == names[i]) childAlignment = static_cast<TextAnchor>(i), found = true;
@@ -157,7 +159,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(int main)
         len[i] = control[main] ? l + extra : l;
     }
     float used = spacing * static_cast<float>(n - 1);
-    for (float s : slot) used += s;
+    for (float s : slot)
+        used += s;
     int a = static_cast<int>(childAlignment);
     int col = a % 3, row = a / 3;
     float alignMain = main == 0 ? static_cast<float>(col) * 0.5f : static_cast<float>(row) * 0.5f;
@@ -166,8 +169,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(int main)
     for (size_t i = 0; i < n; ++i)
     {
         float crossLen = sizes[cross][i].y;
-        if (control[cross])
-            crossLen = expand[cross] ? inner[cross] : std::min(crossLen, inner[cross]);
+        if (control[cross]) crossLen = expand[cross] ? inner[cross] : std::min(crossLen, inner[cross]);
         float crossPos = (cross == 0 ? padding.left : padding.top) + (inner[cross] - crossLen) * alignCross;
         float mainPos = pos + (slot[i] - len[i]) * alignMain;
         if (main == 0)
@@ -201,12 +203,14 @@ void GridLayoutGroup::ApplyLayout()
         // As many as fit along the start axis.
         if (startAxisHorizontal)
         {
-            cols = std::max(1, static_cast<int>(std::floor((innerW + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+            cols = std::max(
+                1, static_cast<int>(std::floor((innerW + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
             rows = (n + cols - 1) / cols;
         }
         else
         {
-            rows = std::max(1, static_cast<int>(std::floor((innerH + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+            rows = std::max(
+                1, static_cast<int>(std::floor((innerH + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
             cols = (n + rows - 1) / rows;
         }
     }
@@ -235,15 +239,15 @@ void GridLayoutGroup::Deserialize(ComponentReader& r)
     r.Read("spacing", spacing);
     std::string s;
     if (r.Read("startCorner", s))
-        startCorner = s == "UpperRight" ? Corner::UpperRight
-                      : s == "LowerLeft" ? Corner::LowerLeft
+        startCorner = s == "UpperRight"   ? Corner::UpperRight
+                      : s == "LowerLeft"  ? Corner::LowerLeft
                       : s == "LowerRight" ? Corner::LowerRight
                                           : Corner::UpperLeft;
     if (r.Read("startAxis", s)) startAxisHorizontal = s != "Vertical";
     if (r.Read("constraint", s))
         constraint = s == "FixedColumnCount" ? Constraint::FixedColumnCount
-                     : s == "FixedRowCount"   ? Constraint::FixedRowCount
-                                              : Constraint::Flexible;
+                     : s == "FixedRowCount"  ? Constraint::FixedRowCount
+                                             : Constraint::Flexible;
     r.Read("constraintCount", constraintCount);
 }
 } // namespace engine

@@ -31,7 +31,8 @@ void RawImage::Paint(const PaintContext& ctx)
     Color32 c = DrawColor(ctx.alpha);
     if (c.a == 0) return;
     std::shared_ptr<Texture> tex = texture ? texture : std::static_pointer_cast<Texture>(Texture2D::White());
-    PaintQuad(ctx, tex, rectTransform()->rect(), {uvRect.x, uvRect.y, uvRect.x + uvRect.z, uvRect.y + uvRect.w}, c);
+    PaintQuad(ctx, tex, rectTransform()->rect(),
+              {uvRect.x, uvRect.y, uvRect.x + uvRect.z, uvRect.y + uvRect.w}, c);
 }
 
 void RawImage::Deserialize(ComponentReader& r)

@@ -5,10 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace engine
 {
@@ -38,7 +37,8 @@ Rect RectTransform::ParentRect() const
 
 Rect RectTransform::rect() const
 {
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas() && c->renderMode != CanvasRenderMode::WorldSpace)
+    if (auto* c = GetComponent<Canvas>();
+        c && c->isRootCanvas() && c->renderMode != CanvasRenderMode::WorldSpace)
     {
         Vector2 s = c->canvasSize();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
@@ -89,8 +89,14 @@ void RectTransform::KeepChildrenAnchored(const Rect& before, const Rect& after)
     }
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
-void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
+void RectTransform::SetAnchorMin(Vector2 v)
+{
+    SetAnchors(v, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vector2 v)
+{
+    SetAnchors(anchorMin_, v);
+}
 
 void RectTransform::SetAnchors(Vector2 mn, Vector2 mx)
 {
@@ -205,7 +211,10 @@ RectTransform* RectTransform::Ensure(GameObject* go)
     return go->AddComponent<RectTransform>();
 }
 
-void RectTransform::Awake() { ApplyPending(); }
+void RectTransform::Awake()
+{
+    ApplyPending();
+}
 
 void RectTransform::Deserialize(ComponentReader& r)
 {

@@ -54,7 +54,8 @@ public:
     static RectTransform* Ensure(GameObject* go);
 
     /// Rectangle of a child laid out with these values inside a parent rectangle.
-    static Rect RectIn(const Rect& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta);
+    static Rect RectIn(const Rect& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                       Vector2 sizeDelta);
     /// Applies an anchored position read from a description once the object sits in its parent.
     void ApplyPending();
     /// Keeps the children's anchored positions when this rectangle goes from before to after.

@@ -39,7 +39,8 @@ const bool registered = []
                         if (b.size() == 4)
                             s->border = {b[0], b[1], b[2], b[3]};
                         else
-                            Log::Error("Sprite " + std::string(path) + ": border should be [left, bottom, right, top]");
+                            Log::Error("Sprite " + std::string(path) +
+                                       ": border should be [left, bottom, right, top]");
                     }
                     ReadField(*doc, "pixelsPerUnit", s->pixelsPerUnit);
                 }

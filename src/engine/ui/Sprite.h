@@ -21,7 +21,8 @@ public:
     float pixelsPerUnit = 100.0f;
 
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Vector4 rect, Vector4 border = {});
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Vector4 rect,
+                                          Vector4 border = {});
     /// Loads a sprite resource; a missing one gives the placeholder and one logged error for its path.
     static std::shared_ptr<Sprite> LoadOrPlaceholder(const std::string& path);
     static std::shared_ptr<Sprite> Placeholder();

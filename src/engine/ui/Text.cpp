@@ -15,15 +15,21 @@ REGISTER_COMPONENT(Text)
 
 namespace
 {
-bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(uint32_t c)
+{
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 /// Scripts written without spaces may break between any two characters.
-bool BreaksAnywhere(uint32_t c) { return c >= 0x2E80; }
+bool BreaksAnywhere(uint32_t c)
+{
+    return c >= 0x2E80;
+}
 
 const std::pair<const char*, TextAnchor> kAnchors[] = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight}};
 } // namespace
 
@@ -77,7 +83,8 @@ Text::Layout Text::LayoutAt(int size, float maxWidth)
             if (BreaksAnywhere(cp) || lastBreak == std::u32string::npos)
             {
                 // Break right here: before a wide character, or inside a word too long for a line.
-                while (!line.empty() && IsSpace(line.back())) line.pop_back();
+                while (!line.empty() && IsSpace(line.back()))
+                    line.pop_back();
                 lines.push_back(line);
                 line.clear();
             }
@@ -85,11 +92,13 @@ Text::Layout Text::LayoutAt(int size, float maxWidth)
             {
                 std::u32string head = line.substr(0, lastBreak + 1);
                 line = line.substr(lastBreak + 1);
-                while (!head.empty() && IsSpace(head.back())) head.pop_back();
+                while (!head.empty() && IsSpace(head.back()))
+                    head.pop_back();
                 lines.push_back(head);
             }
             width = 0;
-            for (uint32_t c : line) width += advance(c);
+            for (uint32_t c : line)
+                width += advance(c);
             lastBreak = std::u32string::npos;
         }
         line.push_back(cp);
@@ -109,7 +118,8 @@ Text::Layout Text::LayoutAt(int size, float maxWidth)
         }
         // Trailing spaces do not count for alignment.
         float w = x;
-        for (auto it = lines[i].rbegin(); it != lines[i].rend() && IsSpace(*it); ++it) w -= advance(*it);
+        for (auto it = lines[i].rbegin(); it != lines[i].rend() && IsSpace(*it); ++it)
+            w -= advance(*it);
         out.lineWidths.push_back(w);
         out.extent.x = std::max(out.extent.x, w);
         y -= out.lineHeight;
@@ -166,17 +176,24 @@ Text::Layout Text::ComputeLayout()
     {
         float bottom = r.yMin();
         float lineHeight = l.lineHeight;
-        l.glyphs.erase(std::remove_if(l.glyphs.begin(), l.glyphs.end(),
-                                      [&](const PlacedGlyph& g)
-                                      { return top - lineHeight * static_cast<float>(g.line + 1) < bottom - 0.5f; }),
-                       l.glyphs.end());
+        l.glyphs.erase(
+            std::remove_if(l.glyphs.begin(), l.glyphs.end(),
+                           [&](const PlacedGlyph& g)
+                           { return top - lineHeight * static_cast<float>(g.line + 1) < bottom - 0.5f; }),
+            l.glyphs.end());
     }
     return l;
 }
 
-float Text::preferredWidth() { return LayoutAt(std::max(1, fontSize), 0).extent.x; }
+float Text::preferredWidth()
+{
+    return LayoutAt(std::max(1, fontSize), 0).extent.x;
+}
 
-float Text::preferredHeight() { return LayoutAt(std::max(1, fontSize), rectTransform()->rect().width).extent.y; }
+float Text::preferredHeight()
+{
+    return LayoutAt(std::max(1, fontSize), rectTransform()->rect().width).extent.y;
+}
 
 void Text::Paint(const PaintContext& ctx)
 {

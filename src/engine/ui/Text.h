@@ -32,8 +32,8 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
-    bool wrap = true;            // horizontal overflow: wrap at the rectangle's width
-    bool truncate = false;       // vertical overflow: drop lines below the rectangle
+    bool wrap = true;      // horizontal overflow: wrap at the rectangle's width
+    bool truncate = false; // vertical overflow: drop lines below the rectangle
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;

@@ -40,7 +40,8 @@ struct SubCanvas
     bool blocks;
 };
 
-void Walk(GameObject* go, float alpha, bool blocks, bool isTop, CanvasDraw& out, std::vector<SubCanvas>& separate)
+void Walk(GameObject* go, float alpha, bool blocks, bool isTop, CanvasDraw& out,
+          std::vector<SubCanvas>& separate)
 {
     if (!go->activeSelf() || go->isDestroyed()) return;
     if (!isTop)
@@ -65,7 +66,8 @@ void Walk(GameObject* go, float alpha, bool blocks, bool isTop, CanvasDraw& out,
     }
     for (Graphic* g : go->GetComponents<Graphic>())
         if (g->enabled()) out.entries.push_back({g, alpha, blocks && g->raycastTarget});
-    for (Transform* t : go->transform()->children()) Walk(t->gameObject(), alpha, blocks, false, out, separate);
+    for (Transform* t : go->transform()->children())
+        Walk(t->gameObject(), alpha, blocks, false, out, separate);
 }
 
 /// Every canvas with its graphics, in drawing order.
@@ -86,7 +88,8 @@ std::vector<CanvasDraw> DrawOrder()
             if (s.canvas->isActiveAndEnabled()) pending.push_back(s);
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const CanvasDraw& a, const CanvasDraw& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+                     [](const CanvasDraw& a, const CanvasDraw& b)
+                     { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     return out;
 }
 
@@ -96,7 +99,8 @@ void LayoutTree(GameObject* go)
     if (auto* rt = go->GetComponent<RectTransform>()) rt->ApplyPending();
     for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
         if (g->enabled()) g->ApplyLayout();
-    for (Transform* t : go->transform()->children()) LayoutTree(t->gameObject());
+    for (Transform* t : go->transform()->children())
+        LayoutTree(t->gameObject());
 }
 
 std::map<const Canvas*, Rect>& LastCanvasRects()
@@ -170,7 +174,8 @@ std::vector<Graphic*> UISystem::RaycastAll(Vector2 p)
     {
         if (c->canvas->renderMode == CanvasRenderMode::WorldSpace) continue;
         for (auto e = c->entries.rbegin(); e != c->entries.rend(); ++e)
-            if (e->raycast && e->graphic->isActiveAndEnabled() && e->graphic->HitTest(p)) hits.push_back(e->graphic);
+            if (e->raycast && e->graphic->isActiveAndEnabled() && e->graphic->HitTest(p))
+                hits.push_back(e->graphic);
     }
     return hits;
 }
@@ -218,7 +223,10 @@ void UISystem::PointerUp(Vector2 p)
         h->OnPointerClick({p, 0});
 }
 
-void UISystem::EarlyUpdate() { Layout(); }
+void UISystem::EarlyUpdate()
+{
+    Layout();
+}
 
 void UISystem::Update(float)
 {
@@ -262,9 +270,10 @@ void UISystem::Paint(RenderFrame& frame)
 {
     Layout();
     std::vector<CanvasDraw> order = DrawOrder();
-    float viewportScale = RenderSystem::viewport.height > 0 && Screen::height > 0
-                              ? static_cast<float>(RenderSystem::viewport.height) / static_cast<float>(Screen::height)
-                              : 1.0f;
+    float viewportScale =
+        RenderSystem::viewport.height > 0 && Screen::height > 0
+            ? static_cast<float>(RenderSystem::viewport.height) / static_cast<float>(Screen::height)
+            : 1.0f;
     size_t usedOverlay = 0, usedWorld = 0;
     for (const CanvasDraw& d : order)
     {

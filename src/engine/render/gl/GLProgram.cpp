@@ -1,7 +1,6 @@
 #include "engine/render/gl/GLProgram.h"
 
 #include <epoxy/gl.h>
-
 #include <vector>
 
 namespace engine
@@ -37,7 +36,8 @@ GLProgram::~GLProgram()
 
 std::string GLProgram::Prefixed(std::string_view body, bool es, bool fragment)
 {
-    std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    std::string head =
+        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     (void)fragment;
     return head + std::string(body);
 }
@@ -81,7 +81,10 @@ bool GLProgram::Build(std::string_view name, std::string_view vertex, std::strin
     return true;
 }
 
-void GLProgram::Use() const { glUseProgram(id_); }
+void GLProgram::Use() const
+{
+    glUseProgram(id_);
+}
 
 int GLProgram::Uniform(const char* name)
 {

@@ -17,7 +17,8 @@ public:
     ~GLProgram();
 
     /// Compiles and links; false and the compiler's words when it fails.
-    bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, bool es, std::string& error);
+    bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, bool es,
+               std::string& error);
     void Use() const;
     int Uniform(const char* name);
     unsigned id() const { return id_; }

@@ -17,12 +17,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLShaders.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <epoxy/gl.h>
 
 namespace engine
 {
@@ -160,10 +159,12 @@ GLMesh& EnsureMesh(const Mesh& m)
             for (size_t i = 0; i + 2 < t.size(); i += 3)
             {
                 Vector3 f = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
-                for (int k = 0; k < 3; ++k) normals[t[i + static_cast<size_t>(k)]] += f;
+                for (int k = 0; k < 3; ++k)
+                    normals[t[i + static_cast<size_t>(k)]] += f;
             }
         }
-        for (Vector3& n : normals) n = n.Normalized();
+        for (Vector3& n : normals)
+            n = n.Normalized();
     }
     std::vector<MeshVertex> verts(v.size());
     for (size_t i = 0; i < v.size(); ++i)
@@ -186,24 +187,36 @@ GLMesh& EnsureMesh(const Mesh& m)
     }
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, p)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, p)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, n)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, n)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, c)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, c)));
     glBindVertexArray(0);
     g->version = m.version();
     return *g;
 }
 
-void SetMatrix(GLProgram& p, const char* name, const Matrix4x4& m) { glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m); }
-void SetColor(GLProgram& p, const char* name, Color c) { glUniform4f(p.Uniform(name), c.r, c.g, c.b, c.a); }
+void SetMatrix(GLProgram& p, const char* name, const Matrix4x4& m)
+{
+    glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m);
+}
+void SetColor(GLProgram& p, const char* name, Color c)
+{
+    glUniform4f(p.Uniform(name), c.r, c.g, c.b, c.a);
+}
 
 void SetBlend(bool on, bool additive = false)
 {
@@ -258,7 +271,8 @@ bool GLRenderBackend::Init(bool es, std::string& error)
 {
     if (!mesh_.Build("mesh", GLShaders::kMeshVertex, GLShaders::kMeshFragment, es, error)) return false;
     if (!flat_.Build("flat", GLShaders::kFlatVertex, GLShaders::kFlatFragment, es, error)) return false;
-    if (!sphere_.Build("sphere", GLShaders::kSphereVertex, GLShaders::kSphereFragment, es, error)) return false;
+    if (!sphere_.Build("sphere", GLShaders::kSphereVertex, GLShaders::kSphereFragment, es, error))
+        return false;
     contextAlive = true;
 
     glGenVertexArrays(1, &flatVao_);
@@ -268,11 +282,14 @@ bool GLRenderBackend::Init(bool es, std::string& error)
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatEbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
 
     const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &sphereVao_);
@@ -357,12 +374,12 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     glViewport(0, 0, dw, dh);
     // Bars around the letterboxed picture.
     glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW);
 
-    for (const CameraPass& pass : frame.passes) DrawPass(pass, frame);
+    for (const CameraPass& pass : frame.passes)
+        DrawPass(pass, frame);
 
     // Interface on top of every camera.
     Viewport vp;
@@ -377,7 +394,8 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     // Screen-space interface ignores depth: flatten z so nothing is clipped.
     ortho(2, 2) = 0;
     ortho(2, 3) = 0;
-    for (const DrawList2D* list : frame.overlays) DrawList(*list, ortho);
+    for (const DrawList2D* list : frame.overlays)
+        DrawList(*list, ortho);
     glDepthMask(GL_TRUE);
     hasFrame_ = true;
 }
@@ -415,21 +433,25 @@ void GLRenderBackend::DrawPass(const CameraPass& pass, const RenderFrame& frame)
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     SetBlend(false);
-    for (const MeshRenderer* m : pass.opaque) DrawMesh(*m, viewProj, frame, false);
+    for (const MeshRenderer* m : pass.opaque)
+        DrawMesh(*m, viewProj, frame, false);
     if (!pass.particles.empty()) DrawSpheres(pass, view, proj, frame);
 
     glDepthMask(GL_FALSE);
     SetBlend(true);
-    for (const MeshRenderer* m : pass.transparent) DrawMesh(*m, viewProj, frame, true);
+    for (const MeshRenderer* m : pass.transparent)
+        DrawMesh(*m, viewProj, frame, true);
     glDisable(GL_CULL_FACE);
     DrawLines(pass, viewProj);
     DrawEffects(pass, viewProj);
-    for (const DrawList2D* list : pass.worldCanvases) DrawList(*list, viewProj);
+    for (const DrawList2D* list : pass.worldCanvases)
+        DrawList(*list, viewProj);
     glDepthMask(GL_TRUE);
     SetBlend(false);
 }
 
-void GLRenderBackend::DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj, const RenderFrame& frame, bool transparent)
+void GLRenderBackend::DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj, const RenderFrame& frame,
+                               bool transparent)
 {
     MeshFilter* f = r.filter();
     if (!f || !f->sharedMesh) return;
@@ -470,11 +492,15 @@ void GLRenderBackend::DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj,
         bool lit = m.shader != "Unlit";
         glUniform1f(mesh_.Uniform("uLit"), lit ? 1.0f : 0.0f);
         SetColor(mesh_, "_Color", m.GetColor("_Color"));
-        SetColor(mesh_, "_SColor", m.HasProperty("_SColor") ? m.GetColor("_SColor") : Color(0.62f, 0.62f, 0.72f, 1));
+        SetColor(mesh_, "_SColor",
+                 m.HasProperty("_SColor") ? m.GetColor("_SColor") : Color(0.62f, 0.62f, 0.72f, 1));
         SetColor(mesh_, "_HColor", m.GetColor("_HColor"));
-        glUniform1f(mesh_.Uniform("_RampThreshold"), m.HasProperty("_RampThreshold") ? m.GetFloat("_RampThreshold") : 0.5f);
-        glUniform1f(mesh_.Uniform("_RampSmooth"), m.HasProperty("_RampSmooth") ? m.GetFloat("_RampSmooth") : 0.1f);
-        glUniform1f(mesh_.Uniform("_TextureScale"), m.HasProperty("_TextureScale") ? m.GetFloat("_TextureScale") : 1.0f);
+        glUniform1f(mesh_.Uniform("_RampThreshold"),
+                    m.HasProperty("_RampThreshold") ? m.GetFloat("_RampThreshold") : 0.5f);
+        glUniform1f(mesh_.Uniform("_RampSmooth"),
+                    m.HasProperty("_RampSmooth") ? m.GetFloat("_RampSmooth") : 0.1f);
+        glUniform1f(mesh_.Uniform("_TextureScale"),
+                    m.HasProperty("_TextureScale") ? m.GetFloat("_TextureScale") : 1.0f);
         glUniform1f(mesh_.Uniform("_ZScale"), m.HasProperty("_ZScale") ? m.GetFloat("_ZScale") : 1.0f);
         Vector2 sc = m.GetTextureScale("_MainTex"), of = m.GetTextureOffset("_MainTex");
         glUniform4f(mesh_.Uniform("_MainTex_ST"), sc.x, sc.y, of.x, of.y);
@@ -506,7 +532,9 @@ void GLRenderBackend::DrawSpheres(const CameraPass& pass, const Matrix4x4& view,
         for (size_t i = 0; i < data.positions.size(); ++i)
         {
             Color32 c = Color32::From(data.colors[i]);
-            inst.push_back({{data.positions[i].x, data.positions[i].y, data.positions[i].z}, data.radius, {c.r, c.g, c.b, c.a}});
+            inst.push_back({{data.positions[i].x, data.positions[i].y, data.positions[i].z},
+                            data.radius,
+                            {c.r, c.g, c.b, c.a}});
         }
     }
     if (inst.empty()) return;
@@ -526,15 +554,16 @@ void GLRenderBackend::DrawSpheres(const CameraPass& pass, const Matrix4x4& view,
     glUniform3f(sphere_.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
     glBindVertexArray(sphereVao_);
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(SphereInstance)), inst.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(SphereInstance)), inst.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(inst.size()));
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
-void GLRenderBackend::DrawFlat(const std::vector<Vertex2D>& v, const std::vector<uint32_t>& idx, const Texture* tex,
-                               const Matrix4x4& matrix, Vector4 st, Color tint)
+void GLRenderBackend::DrawFlat(const std::vector<Vertex2D>& v, const std::vector<uint32_t>& idx,
+                               const Texture* tex, const Matrix4x4& matrix, Vector4 st, Color tint)
 {
     if (idx.empty()) return;
     flat_.Use();
@@ -546,9 +575,11 @@ void GLRenderBackend::DrawFlat(const std::vector<Vertex2D>& v, const std::vector
     glBindTexture(GL_TEXTURE_2D, TextureId(tex));
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex2D)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex2D)), v.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                 GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }
@@ -563,11 +594,11 @@ void GLRenderBackend::DrawList(const DrawList2D& list, const Matrix4x4& matrix)
     glUniform1i(flat_.Uniform("uTexture"), 0);
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)), list.vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)),
+                 list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4), list.indices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4),
+                 list.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const Batch2D& b : list.batches)
     {
@@ -591,11 +622,13 @@ void GLRenderBackend::DrawLines(const CameraPass& pass, const Matrix4x4& viewPro
         l->BuildGeometry(eye, pos, uv, col, idx);
         if (idx.empty()) continue;
         scratch_.clear();
-        for (size_t i = 0; i < pos.size(); ++i) scratch_.push_back({pos[i], uv[i], Color32::From(col[i])});
+        for (size_t i = 0; i < pos.size(); ++i)
+            scratch_.push_back({pos[i], uv[i], Color32::From(col[i])});
         const Material& m = l->MaterialFor(0);
         Vector2 sc = m.GetTextureScale("_MainTex"), of = m.GetTextureOffset("_MainTex");
         SetBlend(true);
-        DrawFlat(scratch_, idx, m.GetTexture("_MainTex").get(), viewProj, {sc.x, sc.y, of.x, of.y}, m.GetColor("_Color"));
+        DrawFlat(scratch_, idx, m.GetTexture("_MainTex").get(), viewProj, {sc.x, sc.y, of.x, of.y},
+                 m.GetColor("_Color"));
     }
 }
 
@@ -642,8 +675,10 @@ bool GLRenderBackend::ReadScreen(int& width, int& height, std::vector<uint8_t>& 
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(height - 1 - y) * row, row);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255; // the picture is opaque
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    raw.data() + static_cast<size_t>(height - 1 - y) * row, row);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255; // the picture is opaque
     return glGetError() == GL_NO_ERROR;
 }
 

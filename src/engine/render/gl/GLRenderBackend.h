@@ -45,8 +45,10 @@ private:
         int x, y, w, h;
     };
     void DrawPass(const CameraPass& pass, const RenderFrame& frame);
-    void DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj, const RenderFrame& frame, bool transparent);
-    void DrawSpheres(const CameraPass& pass, const Matrix4x4& view, const Matrix4x4& proj, const RenderFrame& frame);
+    void DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj, const RenderFrame& frame,
+                  bool transparent);
+    void DrawSpheres(const CameraPass& pass, const Matrix4x4& view, const Matrix4x4& proj,
+                     const RenderFrame& frame);
     void DrawEffects(const CameraPass& pass, const Matrix4x4& viewProj);
     void DrawLines(const CameraPass& pass, const Matrix4x4& viewProj);
     void DrawList(const DrawList2D& list, const Matrix4x4& matrix);
