@@ -53,7 +53,10 @@ void AudioManager::ClearPlayed()
 
 void AudioManager::Record(const Clip& clip, const char* source)
 {
-    if (clip) PlayedList().push_back({clip->name, source});
+    if (!clip) return;
+    // Clips are named by their resource path; the record keeps the clip's own name.
+    size_t slash = clip->name.rfind('/');
+    PlayedList().push_back({slash == std::string::npos ? clip->name : clip->name.substr(slash + 1), source});
 }
 
 void AudioManager::Deserialize(engine::ComponentReader& r)

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/KeloSDKManager.h"
@@ -64,8 +65,13 @@ namespace
 {
 [[maybe_unused]] const bool bootScene = []
 {
-    engine::Engine::RegisterBuiltinScene(Prepare::BOOT_SCENE, [](engine::Scene&)
-                                         { engine::GameObject::Create("Prepare")->AddComponent<Prepare>(); });
+    engine::Engine::RegisterBuiltinScene(Prepare::BOOT_SCENE,
+                                         [](engine::Scene&)
+                                         {
+                                             // The sound manager comes with the first scene and stays.
+                                             engine::Prefab::Instantiate("AudioPrefab/SoundManager");
+                                             engine::GameObject::Create("Prepare")->AddComponent<Prepare>();
+                                         });
     return true;
 }();
 } // namespace
