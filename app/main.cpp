@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screenshot.h"
 #include "engine/resources/Resources.h"
+#include "popsicle/AutoPlayer.h"
 
 #include <charconv>
 #include <cmath>
@@ -277,6 +278,12 @@ int main(int argc, char** argv)
         frames = static_cast<int>(*args.screenshotAt / kFrameTime + 0.5) + 1;
     else if (args.headless)
         frames = static_cast<int>((script.LastTime() + 1.0) / kFrameTime + 0.5);
+    // The built-in player runs until it has played its levels (with a cap of 200 s a level).
+    if (args.autoplay)
+    {
+        AutoPlayer::levelsToPlay = *args.autoplay;
+        if (!args.frames && !args.seconds) frames = *args.autoplay * 6000;
+    }
     bool paced = !args.headless && !args.screenshotAt && !args.frames && !args.seconds;
     int screenshotFrame = args.screenshotAt ? static_cast<int>(*args.screenshotAt / kFrameTime + 0.5) : -1;
 
@@ -296,6 +303,7 @@ int main(int argc, char** argv)
             window.Present();
         }
         if (f == screenshotFrame) break;
+        if (AutoPlayer::IsFinished()) break;
         if (paced)
         {
             frameStart += std::chrono::microseconds(static_cast<long long>(1e6 / Time::targetFrameRate));

@@ -75,10 +75,10 @@ struct GameScene
 
         // The mould: a stadium about as wide as six particles per unit of scale.
         const float halfWidth = 0.16f * scale, halfLength = 0.3f * scale;
-        mould.SetCavity(PopsicleOutline(halfWidth, halfLength), 0.0f, 1.2f * scale);
+        mould.SetCavity(PopsicleOutline(halfWidth, halfLength), 0.0f, 2.0f * scale);
         mould.position = {-0.6f * scale, 0, 0};
         const float cupRadius = 0.22f * scale;
-        cup.SetCavity(CircleOutline(cupRadius), 0.0f, 1.0f * scale);
+        cup.SetCavity(CircleOutline(cupRadius), 0.0f, 1.5f * scale);
         cup.position = {0.6f * scale, 0, 0};
         solver.AddCollider(&mould);
         solver.AddCollider(&cup);
@@ -91,7 +91,8 @@ struct GameScene
         {
             FluidActor* actor = solver.CreateActor(water, region);
             const int layers = (region + across * along - 1) / (across * along);
-            Vector3 corner = mould.position + Vector3{-(across - 1) * spacing / 2, y, -(along - 1) * spacing / 2};
+            Vector3 corner =
+                mould.position + Vector3{-(across - 1) * spacing / 2, y, -(along - 1) * spacing / 2};
             FillBlock(*actor, corner, across, layers, along, Color(0.2f * r, 0.5f, 0.8f));
             y += layers * spacing;
         }
@@ -101,19 +102,28 @@ struct GameScene
         Vector3 corner = cup.position + Vector3{-(side - 1) * spacing / 2, radius, -(side - 1) * spacing / 2};
         FillBlock(*creamActor, corner, side, layers, side, Color::white());
         particles = solver.ActiveParticleCount();
-        for (int f = 0; f < settleFrames; ++f) solver.Step(frameTime); // let it come to rest first
+        for (int f = 0; f < settleFrames; ++f)
+            solver.Step(frameTime); // let it come to rest first
     }
 };
 
 void BM_FluidGameFrame(benchmark::State& state)
 {
     GameScene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) scene.solver.Step(frameTime);
-    const double work = double(scene.particles) * scene.solver.SubSteps() * scene.solver.Iterations();
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        scene.solver.Step(frameTime);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double frames = double(state.iterations());
     state.counters["particles"] = scene.particles;
-    state.counters["ms_per_frame"] = benchmark::Counter(1e-3 * state.iterations(),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["particle_iterations_per_s"] = benchmark::Counter(work * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["sub_steps"] = scene.solver.SubSteps();
+    state.counters["iterations"] = scene.solver.Iterations();
+    state.counters["ms_per_frame"] = 1e3 * seconds / frames;
+    state.counters["particle_iterations_per_s"] =
+        double(scene.particles) * scene.solver.SubSteps() * scene.solver.Iterations() * frames / seconds;
 }
 BENCHMARK(BM_FluidGameFrame)->Arg(1106)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -125,7 +135,7 @@ void BM_FluidDamBreak(benchmark::State& state)
     const bool big = state.range(1) != 0;
     const int nx = big ? 20 : 10, ny = big ? 25 : 11, nz = big ? 20 : 10;
     const int frames = 300;
-    double simulated = 0;
+    double seconds = 0, simulated = 0;
     int particles = 0;
     for (auto _ : state)
     {
@@ -144,17 +154,18 @@ void BM_FluidDamBreak(benchmark::State& state)
         solver->AddCollider(&box);
         particles = solver->ActiveParticleCount();
         state.ResumeTiming();
-        for (int f = 0; f < frames; ++f) solver->Step(frameTime);
+        auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f)
+            solver->Step(frameTime);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated += frames;
         state.PauseTiming();
         solver.reset();
         state.ResumeTiming();
     }
-    const double work = double(particles) * 6 * 4 * simulated;
     state.counters["particles"] = particles;
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(1e-3 * simulated, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["particle_iterations_per_s"] = benchmark::Counter(work, benchmark::Counter::kIsRate);
+    state.counters["ms_per_frame"] = 1e3 * seconds / simulated;
+    state.counters["particle_iterations_per_s"] = double(particles) * 6 * 4 * simulated / seconds;
 }
 BENCHMARK(BM_FluidDamBreak)
     ->ArgNames({"threads", "big"})

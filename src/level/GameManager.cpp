@@ -1,5 +1,6 @@
 // The level driver's creation, the choice of the level and its start.
 #include "level/GameManager.h"
+#include "sdk/SDKManager.h"
 
 #include "data/DataCenter.h"
 #include "data/G.h"
@@ -123,6 +124,7 @@ void GameManager::Deserialize(engine::ComponentReader& r)
     r.Ref("jiangLiaoGuanPopsicle", jiangLiaoGuanPopsicle);
     r.Ref("jiangLiaoGuanSnapper", jiangLiaoGuanSnapper);
     r.Ref("specialNpcPopsicleFx", specialNpcPopsicleFx);
+    r.Ref("perfectFx", perfectFx);
     r.Ref("fogFx", fogFx);
     r.Ref("EnterSoildColorPlane", EnterSoildColorPlane);
     r.Ref("SeasoningParent", SeasoningParent);
@@ -206,6 +208,8 @@ void GameManager::Start()
     if (!levelData)
     {
         Log::Error("No recipe could be chosen for this level; the level does not start");
+        // Say so on screen too, rather than leave the player before a silent counter.
+        if (SDKManager::showNotice) SDKManager::showNotice(L::_("LEVEL_CANNOT_START"), 3600.0f);
         return;
     }
     HudOnInit();
@@ -273,7 +277,7 @@ void GameManager::GameStartInit()
     InitOpenMouldWindow(hasOwnWindow);
 
     curFont = "Font/" + L::_("FONT");
-    noOperateTimer = 0;
+    ads.noOperateTimer = 0;
     onlineTimer = SavedProgress::GetFloat(G::UPGRADE_ONLINE_TIME, 0.0f);
     isOnlineTimerLoaded = true;
     curSceneUpgrade = SavedProgress::GetInt(G::SCENE_UPGRADE, 2);

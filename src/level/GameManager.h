@@ -12,22 +12,32 @@
 #include "engine/core/Vector.h"
 #include "engine/fluid/FluidContact.h"
 #include "engine/fluid/FluidMaterial.h"
+#include "engine/tween/TweenHandle.h"
 #include "level/UserInput.h"
+#include "sdk/EventMap.h"
 #include "sdk/LevelAdPlan.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
 {
+class Texture2D;
 class FluidCollider;
 class FluidSolver;
 class GameObject;
 class Transform;
 } // namespace engine
+
+class ModelController;
+class PopsicleSetting;
+class PourFluid;
+class TasteInstructionController;
+class MouldSliderController;
 
 /// The level driver: one per load of the level scene. It chooses the level, sets it up, routes every touch
 /// to the operation of the current phase and ends the level. The stages share their state through its
@@ -43,7 +53,6 @@ public:
     WaterType curWaterType = WaterType::PopsicleWater;
     GlobalLevelData globalLevelData;
     LevelData* levelData = nullptr; // a record of the game data loaded with this driver
-    ShowAdPlan adPlan = ShowAdPlan::FirstPlan;
 
     // Timing window of the freezing and opening stage (fractions of openMouldMaxTimer).
     float openMouldMaxTimer = 0;
@@ -196,7 +205,6 @@ public:
     engine::GameObject* curGuest = nullptr;
     engine::GameObject* emojiBox = nullptr;
     engine::GameObject* doors = nullptr;
-    float noOperateTimer = 0;
     float onlineTimer = 0;
     int curSceneUpgrade = 2;
     std::vector<engine::GameObject*> popsiclePotParts;
@@ -222,6 +230,7 @@ public:
     engine::GameObject* jiangLiaoGuanPopsicle = nullptr;
     engine::GameObject* jiangLiaoGuanSnapper = nullptr;
     engine::GameObject* specialNpcPopsicleFx = nullptr;
+    engine::GameObject* perfectFx = nullptr; // restarted by a perfect rating
     engine::GameObject* fogFx = nullptr;
     engine::GameObject* EnterSoildColorPlane = nullptr;
     engine::GameObject* SeasoningParent = nullptr;
@@ -315,13 +324,120 @@ public:
     void SliceSnapperBake();
     void ReduceSnapperBakeTime();
 
+    // Popsicle stages: mould and taste choice.
+    void ChooseModelButtonOnClick(int modelType);
+    engine::Routine ShowMouldInvoke(int modelType);
+    void SetInvokeEmitter();
+    void SetEmitterTagPosition();
+    void SetTasteTip(bool isTasteOut);
+    void ChooseWaterButtonOnClick(int colorType);
+    engine::Routine ChooseWaterButtonOnClickCoro();
+    void ChooseWater();
+    void ChooseWaterDone();
+    void ShowEmitterButtons();
+    // Pouring.
+    void SetEmitterColor(engine::Color color);
+    void JudgeIsPlaySoundEffect();
+    void ClickCoinFxShow();
+    void ClickCoinFxFollow();
+    void HideClickCoinFx();
+    engine::Routine HideEmitterParticle();
+    void DestoryEmitters();
+    void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }
+    // Toppings.
+    void AddSeasoning();
+    void SeasoningParentShake();
+    void CreateSeasoning();
+    void InvokePlayBack();
+    void ChooseSeasoningButtonOnClick(int index);
+    void DestoryUnTriggerSeasoning();
+    // Closing, freezing and opening.
+    void CloseMould();
+    void PlayCloseFx();
+    void HideToNextBtn();
+    void EnterFreezing();
+    void MouldShake();
+    void MouldShakeAni();
+    engine::Routine ShakeHaptics();
+    void FogFxAppear();
+    void EnterFinishOpenMould();
+    void FinishOpenMould();
+    // Surface texture and dip.
+    void CreateTexture();
+    float GetAnimationCurveValue(float time) const;
+    engine::Routine CuiPiGoUp();
+    engine::Routine WaitForUp();
+    void AddCuiPiFinish_();
+    void AddCuiPiFinish();
+    bool IsCuiPi() const;
+
+    /// What the popsicle stages asked the HUD to show, kept so the built-in player and the tests can read
+    /// it whether or not the HUD is in the scene.
+    struct StageHud
+    {
+        bool isModelButtonsShown = false;
+        bool isTasteButtonsShown = false;
+        bool isTipGroupShown = false;
+        float tipFill = 0;
+        bool isHoldHintShown = false;
+        std::string holdHintText;
+        bool isToAddSeasoningShown = false;
+        bool isToNextShown = false;
+        bool isSliderShown = false;
+        bool isFinishBtnShown = false;
+        bool isDipInstructionShown = false;
+        bool isDoneShown = false;
+        float sliderValue = 0;
+        bool isSliderWindowSet = false;
+        int celebrationCount = 0;
+    };
+    StageHud stageHud;
+    /// Set by the HUD when it fills the mould and taste rows itself; until then the driver fills the keys.
+    bool isHudChoiceRows = false;
+
+    // Popsicle stage objects.
+    engine::GameObject* modelObj = nullptr;
+    engine::GameObject* libObj = nullptr;
+    ModelController* modelController = nullptr;
+    ModelController* curModelBase = nullptr;
+    engine::GameObject* curGaoLiang = nullptr;
+    engine::GameObject* curTasteTip = nullptr;
+    std::vector<engine::GameObject*> tasteInstructions;
+    PopsicleSetting* popsicle = nullptr;
+    engine::GameObject* popsicleObj = nullptr;
+    std::shared_ptr<engine::Texture2D> popsicleTexture;
+    engine::GameObject* seasoningLayer = nullptr;
+    std::shared_ptr<engine::FluidSolver> ownSolver; // made by the pour stage when the scene has no solver
+    engine::GameObject* chocolateEmitter = nullptr;
+    engine::FluidCollider* bodyCollider = nullptr;
+    bool isModelRight = false;
+    bool isModelChosen = false;
+    bool isWoodInserted = false;
+    bool isMouldOpened = false;
+    std::string seasoningGrade; // the topping layer's grade, once the mould opened
+    std::string SeasoningGradeFor(int drops) const;
+    void OnMouldBoxOpen();
+    /// The dip score of a coat edge against the target line: the distance past the goal's 0.4 tolerance / 3.
+    static float DipScore(float edgeY, float lineY, float current);
+    engine::GameObject* seasoningContainer = nullptr;
+    void CreateSeasoningPiece(int materialId);
+    float lastEmitterSpeed = 0; // the values the last press opened the emitter with
+    float lastEmitterRadius = 0;
+    float lastParticleScale = 0;
+    /// The component that steps the level's fluid, made with a solver when the scene has none.
+    PourFluid* EnsurePourFluid();
+
     // Operations of the menus on the driver: result staging, pots, scene upgrades.
     void ResultPanelShow();
+    /// The rating of the pour that just ended, shown over the HUD.
+    void CreatPictureByValue();
     void ShowPot();
     void OnLineTimerUpgrade();
     bool IsAddUpgradeAdds() const;
 
-    // Ad plan and placements.
+    // Ad plan and placements. The plan (ads.adPlan) and the idle timer (ads.noOperateTimer) live in the
+    // level's ad part, which keeps the rules; the operations below forward to it.
+    LevelAdPlan ads;
     void InitShowAdPlan();
     bool ShouldPlayNextLevelAd();
     void NextLevelByAd(const std::string& placement);
@@ -334,6 +450,13 @@ public:
     void ButtonOnClickCountAd();
     bool ShouldPlayButtonAd();
     void ButtonOnClickByAd(const std::string& placement, std::function<void()> callback);
+
+    // Reports.
+    /// Hands a data report to the publisher SDK.
+    void CustomEvent(std::string_view name, const EventMap& eventDesc);
+    /// Kept for the callers that name their events this way; these reach no channel.
+    void Event(std::string_view, std::string_view) {}
+    void Event(std::string_view, const EventMap&) {}
 
 private:
     engine::Routine IdleExpression();
@@ -385,11 +508,43 @@ private:
     void StopSmallFireSounds();
     void ShowBannerAd();
 
-    LevelAdPlan& AdPart();
-    void FromAdPart();
+    // The popsicle stages' calls into the HUD and the scene staging (GameManagerStagesLinks.cpp).
+    void HudShowModelButtons(bool isShown);
+    void HudFillModelButtons();
+    std::string HudModelSpriteName(int index) const;
+    void HudShowTasteButtons(bool isShown);
+    void HudInitPopsicleUI(int index);
+    void HudShowTipGroup(bool isShown);
+    void HudSetTipFill(float fill);
+    void HudSetTipIcon(const std::string& path);
+    void HudShowHoldHint(bool isShown, const std::string& text = {});
+    void HudShowToAddSeasoning(bool isShown);
+    void HudShowToNext(bool isShown);
+    void HudShowSlider(bool isShown);
+    MouldSliderController* HudSlider() const;
+    void HudShowFinishBtn(bool isShown);
+    void HudShowDipInstruction(bool isShown);
+    void HudShowDone(bool isShown);
+    void HudCelebration(float value);
+    void HudShowTargetBackdrop(bool isShown);
+    engine::GameObject* HudMarkerLayer() const;
+    void GuestHideOrderIcon();
+    engine::GameObject* SceneMouldLidAnchor() const;
+    engine::TweenHandle SceneOpenMouldBase(std::function<void()> onOpen);
+    void SceneEnterSoildColor();
+    engine::GameObject* SceneStick() const;
+    engine::GameObject* SceneBucket() const;
+    engine::GameObject* SceneSauceCoat() const;
+    engine::GameObject* SceneCoatEdge() const;
+    void SceneCuiPiCutOff();
+    void SceneLoadSauce();
+    engine::GameObject* SceneMouldBottom() const;
+    engine::Color SceneRandomBackgroundColor() const;
+    void SceneMainCameraAddParticle();
 
     std::unique_ptr<UserInput> userInput;
-    LevelAdPlan adPart;
+    // Expires with the driver: a retry waiting for its interstitial must not run on a driver that is gone.
+    std::shared_ptr<const bool> lifetime = std::make_shared<const bool>(true);
     std::shared_ptr<GameData> gameData; // keeps levelData's records alive for this driver's lifetime
     const RewardLevel* rewardLevel = nullptr;
     int collisionHandlerId = 0;

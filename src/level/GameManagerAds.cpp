@@ -1,87 +1,95 @@
-// The ad part of the level driver: the plan and the interstitial rules live in the level's ad plan; the
-// driver keeps the plan and the idle timer in its own fields, where the other stages read them.
+// The ad part of the level driver and its reports. The rules live in the level's ad plan (`ads`); the
+// driver adds what only it knows: which retry to run after the retry interstitial.
+#include "data/Enums.h"
+#include "engine/platform/Dump.h"
 #include "level/GameManager.h"
+#include "sdk/KeloSDKManager.h"
 #include "sdk/SDKManager.h"
 
-LevelAdPlan& GameManager::AdPart()
+namespace
 {
-    adPart.adPlan = adPlan;
-    adPart.noOperateTimer = noOperateTimer;
-    return adPart;
-}
-
-void GameManager::FromAdPart()
-{
-    adPlan = adPart.adPlan;
-    noOperateTimer = adPart.noOperateTimer;
-}
+// The headless dump tells which plan the level runs under and how far its timers have counted.
+[[maybe_unused]] const bool dumpRegistered =
+    engine::Dump::Register("adPlan",
+                           []
+                           {
+                               GameManager* gm = GameManager::instance;
+                               if (!gm) return nlohmann::json(nullptr);
+                               return nlohmann::json{{"plan", ShowAdPlanName(gm->ads.adPlan)},
+                                                     {"noOperateTimer", gm->ads.noOperateTimer},
+                                                     {"onlineTimer", gm->onlineTimer}};
+                           });
+} // namespace
 
 void GameManager::InitShowAdPlan()
 {
-    AdPart().InitShowAdPlan();
-    FromAdPart();
+    ads.InitShowAdPlan();
 }
 
 bool GameManager::ShouldPlayNextLevelAd()
 {
-    return AdPart().ShouldPlayNextLevelAd();
+    return ads.ShouldPlayNextLevelAd();
 }
 
 void GameManager::NextLevelByAd(const std::string& placement)
 {
-    AdPart().NextLevelByAd(placement);
+    ads.NextLevelByAd(placement);
 }
 
 bool GameManager::ShouldPlayRetryLevelAd()
 {
-    return AdPart().ShouldPlayRetryLevelAd();
+    return ads.ShouldPlayRetryLevelAd();
 }
 
 void GameManager::RetryLevelByAd(const std::string& placement)
 {
-    // The retry waits for the interstitial; without one the player stays on the result panel.
-    AdPart().RetryLevelByAd(placement,
-                            []
-                            {
-                                if (GameManager::instance) GameManager::instance->RetryLevel();
-                            });
+    // The retry follows the interstitial when it closes; when none could be shown the player stays on the
+    // result panel, and the next tap retries at once. A driver gone by then (the scene was left while the
+    // advertisement was up) has nothing left to retry.
+    std::weak_ptr<const bool> alive = lifetime;
+    ads.RetryLevelByAd(placement,
+                       [this, alive]
+                       {
+                           if (!alive.expired()) RetryLevel();
+                       });
 }
 
 void GameManager::ButtonOnClickCountAd()
 {
-    AdPart().ButtonOnClickCountAd();
+    ads.ButtonOnClickCountAd();
 }
 
 bool GameManager::ShouldPlayButtonAd()
 {
-    return AdPart().ShouldPlayButtonAd();
+    return ads.ShouldPlayButtonAd();
 }
 
 void GameManager::ButtonOnClickByAd(const std::string& placement, std::function<void()> callback)
 {
-    AdPart().ButtonOnClickByAd(placement, std::move(callback));
+    ads.ButtonOnClickByAd(placement, std::move(callback));
 }
 
 void GameManager::clearTimer()
 {
-    AdPart().clearTimer();
-    FromAdPart();
+    ads.clearTimer();
 }
 
 void GameManager::CountTimerPlayAd()
 {
-    AdPart().CountTimerPlayAd();
-    FromAdPart();
+    ads.CountTimerPlayAd();
 }
 
 bool GameManager::ShouldPlayNoOperatelAd()
 {
-    bool isDue = AdPart().ShouldPlayNoOperatelAd();
-    FromAdPart();
-    return isDue;
+    return ads.ShouldPlayNoOperatelAd();
 }
 
 void GameManager::NoOperateByAd(const std::string& placement, std::function<void()> callback)
 {
-    AdPart().NoOperateByAd(placement, std::move(callback));
+    ads.NoOperateByAd(placement, std::move(callback));
+}
+
+void GameManager::CustomEvent(std::string_view name, const EventMap& eventDesc)
+{
+    KeloSDKManager::Instance().ReportData(name, eventDesc);
 }

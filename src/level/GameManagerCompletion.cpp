@@ -210,7 +210,7 @@ void GameManager::BtnOnClickNextLevel()
 void GameManager::NextLevel()
 {
     if (!HudIsNextOnClick()) return;
-    AdPart().CountNextLevel();
+    ads.CountNextLevel();
     // A reward level does not advance the level counter.
     if (!rewardLevel) PlayerPrefs::SetInt(G::GAME_LEVEL, SavedProgress::GameLevel() + 1);
     ReloadLevelScene();
@@ -229,7 +229,7 @@ void GameManager::BtnOnClickRetryLevel()
 
 void GameManager::RetryLevel()
 {
-    AdPart().CountRetry();
+    ads.CountRetry();
     ReloadLevelScene();
 }
 

@@ -4,8 +4,17 @@
 #include "data/G.h"
 #include "data/SavedProgress.h"
 #include "engine/core/GameObject.h"
+#include "desserts/CooktopSetting.h"
+#include "desserts/GameScene.h"
+#include "desserts/MouldController.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
+#include "guests/Emoji.h"
+#include "guests/Guest.h"
+#include "guests/Guests.h"
 #include "level/GameManager.h"
 #include "sdk/SDKManager.h"
+#include "ui/TapPanel.h"
 
 using engine::GameObject;
 
@@ -20,10 +29,13 @@ const RewardLevel* GameManager::FindRewardLevel() const
     return nullptr;
 }
 
-// The HUD stays hidden from its set-up until the guest has arrived.
+// The HUD builds itself and stays hidden until the guest has arrived.
 void GameManager::HudOnInit()
 {
-    HudShow(false);
+    if (TapPanel* hud = tapPanel ? tapPanel->GetComponent<TapPanel>() : nullptr)
+        hud->OnInit();
+    else
+        HudShow(false);
 }
 
 void GameManager::HudShow(bool isShown)
@@ -31,29 +43,46 @@ void GameManager::HudShow(bool isShown)
     if (tapPanel) tapPanel->SetActive(isShown);
 }
 
-void GameManager::HudOnResult() {}
+void GameManager::HudOnResult()
+{
+    if (TapPanel* hud = tapPanel ? tapPanel->GetComponent<TapPanel>() : nullptr) hud->OnResult();
+}
 
 bool GameManager::HudIsNextOnClick() const
 {
-    return true;
+    TapPanel* hud = tapPanel ? tapPanel->GetComponent<TapPanel>() : nullptr;
+    return !hud || hud->isNextOnClick();
 }
 
-void GameManager::HudPlacePouringHint() {}
+void GameManager::HudPlacePouringHint()
+{
+    if (TapPanel* hud = tapPanel ? tapPanel->GetComponent<TapPanel>() : nullptr) hud->PlaceEmitterTag();
+}
 
-void GameManager::HudHideChooseAnyDipBg() {}
+void GameManager::HudHideChooseAnyDipBg()
+{
+    if (TapPanel* hud = tapPanel ? tapPanel->GetComponent<TapPanel>() : nullptr)
+        if (hud->chooseAnyDipBg) hud->chooseAnyDipBg->gameObject()->SetActive(false);
+}
 
-void GameManager::SceneOnInit() {}
+void GameManager::SceneOnInit()
+{
+    if (GameScene* gs = GameScene::instance) gs->OnInit();
+}
 
-void GameManager::SceneInitBakeProgressTexture(int) {}
+void GameManager::SceneInitBakeProgressTexture(int id)
+{
+    if (GameScene* gs = GameScene::instance; gs && gs->GetCooktop()) gs->GetCooktop()->InitBakeProgressTexture(id);
+}
 
 GameObject* GameManager::SceneCreamMachine() const
 {
-    return nullptr;
+    return GameScene::instance ? GameScene::instance->mcEmitterMachine : nullptr;
 }
 
 GameObject* GameManager::ScenePopsicleAnchor() const
 {
-    return nullptr;
+    return GameScene::instance ? GameScene::instance->popsiclePos : nullptr;
 }
 
 GameObject* GameManager::ScenePopsicle() const
@@ -74,7 +103,8 @@ float GameManager::PopsicleFlyToNpcPosScale() const
 
 GameObject* GameManager::SceneMouldHolder() const
 {
-    return nullptr;
+    GameScene* gs = GameScene::instance;
+    return gs && gs->GetMould() ? gs->GetMould()->gameObject() : nullptr;
 }
 
 void GameManager::SceneShowMouldHolderClosed()
@@ -84,37 +114,55 @@ void GameManager::SceneShowMouldHolderClosed()
 
 GameObject* GameManager::SceneBottomPad() const
 {
-    return nullptr;
+    return GameScene::instance ? GameScene::instance->GetBottomPad() : nullptr;
 }
 
 GameObject* GameManager::SceneMcCup() const
 {
-    return nullptr;
+    return GameScene::instance ? GameScene::instance->mcCup : nullptr;
 }
 
 GameObject* GameManager::SceneConeContainer() const
 {
-    return nullptr;
+    return GameScene::instance ? GameScene::instance->coneIceCreamContainer : nullptr;
 }
 
-void GameManager::SceneExitSoildColor() {}
+void GameManager::SceneExitSoildColor()
+{
+    if (GameScene* gs = GameScene::instance) gs->ExitSoildColor();
+}
 
-void GameManager::SceneHideAll() {}
+void GameManager::SceneHideAll()
+{
+    if (GameScene* gs = GameScene::instance) gs->HideGameManagerScene();
+}
 
 bool GameManager::SceneIsFail() const
 {
-    return false;
+    return GameScene::instance && GameScene::instance->isFail;
 }
 
-void GameManager::SceneIncreaseFire(bool) {}
+void GameManager::SceneIncreaseFire(bool isOn)
+{
+    if (GameScene* gs = GameScene::instance) gs->IncreaseFire(isOn);
+}
 
-void GameManager::SceneSnapperBakeFinish() {}
+void GameManager::SceneSnapperBakeFinish()
+{
+    if (GameScene* gs = GameScene::instance; gs && gs->GetMould()) gs->GetMould()->SnapperBakeFinish();
+}
 
-void GameManager::SceneStopSnapperBakeShake() {}
+void GameManager::SceneStopSnapperBakeShake()
+{
+    GameScene* gs = GameScene::instance;
+    if (gs && gs->GetMould() && gs->GetMould()->shakeAni) gs->GetMould()->shakeAni->SetEnabled(false);
+}
 
 void GameManager::GuestsCreate()
 {
     curGuest = nullptr;
+    if (Guests* g = guests ? guests->GetComponent<Guests>() : nullptr)
+        if (Guest* guest = g->CreateGuest()) curGuest = guest->gameObject();
 }
 
 void GameManager::GuestsShow(bool isShown)
@@ -122,17 +170,30 @@ void GameManager::GuestsShow(bool isShown)
     if (guests) guests->SetActive(isShown);
 }
 
-void GameManager::GuestSetExpression(Expression) {}
+void GameManager::GuestSetExpression(Expression expression)
+{
+    if (Guest* guest = curGuest ? curGuest->GetComponent<Guest>() : nullptr) guest->SetExpression(expression);
+}
 
-void GameManager::EmojiSetExpression(Expression) {}
+void GameManager::EmojiSetExpression(Expression expression)
+{
+    if (Emoji* emoji = emojiBox ? emojiBox->GetComponent<Emoji>() : nullptr) emoji->SetExpression(expression);
+}
 
-void GameManager::GuestEatPrepare() {}
+void GameManager::GuestEatPrepare()
+{
+    if (Guest* guest = curGuest ? curGuest->GetComponent<Guest>() : nullptr) guest->EatPopsiclePrepare();
+}
 
-void GameManager::GuestEatStart() {}
+void GameManager::GuestEatStart()
+{
+    if (Guest* guest = curGuest ? curGuest->GetComponent<Guest>() : nullptr) guest->EatPopsicleStart();
+}
 
 GameObject* GameManager::GuestFoodAnchor() const
 {
-    return nullptr;
+    Guest* guest = curGuest ? curGuest->GetComponent<Guest>() : nullptr;
+    return guest && guest->targetFoodPos ? guest->targetFoodPos->gameObject() : nullptr;
 }
 
 void GameManager::PlayAmbience()

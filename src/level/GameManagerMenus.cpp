@@ -5,11 +5,30 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "level/GameManager.h"
+#include "level/Layers.h"
+#include "popsicle/ModelController.h"
+#include "popsicle/PopsicleSetting.h"
+#include "sdk/KeloSDKManager.h"
+#include "sdk/SDKManager.h"
+
+#include <string>
 
 using engine::GameObject;
 
 namespace
 {
+/// Every descendant of parent (effects included) onto the named layer.
+void FindAllSubObjectToChangeLayerDeep(GameObject* parent, const std::string& layerName)
+{
+    int layer = Layers::NameToLayer(layerName);
+    if (!parent || layer < 0) return;
+    for (engine::Transform* child : parent->transform()->children())
+    {
+        child->gameObject()->layer = layer;
+        FindAllSubObjectToChangeLayerDeep(child->gameObject(), layerName);
+    }
+}
+
 void ShowOnlyChild(GameObject* parent, int index)
 {
     if (!parent) return;
@@ -22,10 +41,51 @@ void ShowOnlyChild(GameObject* parent, int index)
 
 void GameManager::ResultPanelShow()
 {
+    // The finished dessert goes on the layer only the result camera sees.
+    if (IsMakeSnapperBake())
+    {
+        int layer = Layers::NameToLayer("targetSnapperBake2");
+        for (GameObject* piece : {curSnapperHead, curSnapperTail})
+            if (piece && layer >= 0) piece->layer = layer;
+        if (GameObject* pad = SceneBottomPad()) pad->transform()->SetRotation(engine::Quaternion::identity());
+    }
+    if (IsMakePopsicle())
+    {
+        if (GameObject* anchor = ScenePopsicleAnchor())
+        {
+            int layer = Layers::NameToLayer("targetPopsicle2");
+            if (layer >= 0) anchor->layer = layer;
+            FindAllSubObjectToChangeLayerDeep(anchor, "targetPopsicle2");
+            anchor->transform()->SetLocalScale(engine::Vector3::one());
+        }
+        const ModelBase* model =
+            gameData
+                ? gameData->FindModel(TargetFood::Popsicle, SavedProgress::GetInt(G::GAME_MODEL_CUR_ID, 0))
+                : nullptr;
+        float scale = model && model->resultScale != 0 ? model->resultScale : 1.0f;
+        GameObject* body = ScenePopsicle() ? ScenePopsicle() : (popsicle ? popsicle->gameObject() : nullptr);
+        if (body) body->transform()->SetLocalScale({scale, scale, scale});
+        if (foodCamera && popsicle && popsicle->cameraPos)
+        {
+            foodCamera->transform()->SetParent(popsicle->cameraPos->transform(), false);
+            foodCamera->transform()->SetLocalRotation(engine::Quaternion::identity());
+            float stickDepth = modelController ? modelController->stickDepth : 0.0f;
+            foodCamera->transform()->SetLocalPosition({0, stickDepth - 0.98f, 0});
+        }
+    }
     if (foodCamera) foodCamera->SetActive(true);
     if (MainLight) MainLight->transform()->SetLocalRotation(origMainLightRot);
     if (emojiBox) emojiBox->SetActive(false);
     if (specialNpcPopsicleFx) specialNpcPopsicleFx->SetActive(false);
+
+    int level = SavedProgress::GameLevel();
+    SDKManager::LogDesignEvent("um_g_game_complete", {"um_g_current_level", level});
+    KeloSDKManager::Instance().ReportData(
+        "process", EventMap{{"level", std::to_string(level)},
+                            {"decorate", std::to_string(SavedProgress::GetInt(G::UNLOCK_ORDER, 1))},
+                            {"time", std::to_string(static_cast<int>(engine::Time::time - eventTime))},
+                            {"scene", "1"},
+                            {"rank", "level,decorate,time,scene"}});
 }
 
 void GameManager::ShowPot()

@@ -39,7 +39,8 @@ protected:
         engine::Log::SetEcho(false);
         engine::Log::Clear();
         engine::PlayerPrefs::OpenInMemory();
-        engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "resources"});
+        engine::Resources::SetSearchPaths(
+            {std::filesystem::path(SWEET_SOURCE_DIR) / "resources", std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
         engine::Random::InitState(1);
     }
     void TearDown() override

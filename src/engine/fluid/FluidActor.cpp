@@ -40,7 +40,10 @@ FluidMaterial Checked(const FluidMaterial& m)
 
 FluidActor::FluidActor(FluidSolver& owner, const FluidMaterial& m) : solver(&owner), material(Checked(m)) {}
 
-void FluidActor::SetMaterial(const FluidMaterial& m) { material = Checked(m); }
+void FluidActor::SetMaterial(const FluidMaterial& m)
+{
+    material = Checked(m);
+}
 
 void FluidActor::SetBudget(int count)
 {
@@ -62,8 +65,8 @@ void FluidActor::SetBudget(int count)
 bool FluidActor::CheckIndex(int index, const char* operation) const
 {
     if (index >= 0 && index < ParticleCount()) return true;
-    Log::Error(std::string("FluidActor::") + operation + ": no particle " + std::to_string(index) + " (count " +
-               std::to_string(ParticleCount()) + ")");
+    Log::Error(std::string("FluidActor::") + operation + ": no particle " + std::to_string(index) +
+               " (count " + std::to_string(ParticleCount()) + ")");
     return false;
 }
 
@@ -79,6 +82,7 @@ void FluidActor::SetParticleActive(int index, bool isActive)
     if ((flag != 0) == isActive) return;
     flag = isActive ? 1 : 0;
     activeCount += isActive ? 1 : -1;
+    solver->OnLayoutChanged();
     if (isActive) velocities[static_cast<size_t>(index)] = Vector3::zero();
 }
 
@@ -91,6 +95,7 @@ int FluidActor::AddParticle(Vector3 position, Vector3 velocity, Color particleCo
     densities.push_back(0.0f);
     active.push_back(1);
     ++activeCount;
+    solver->OnLayoutChanged();
     return ParticleCount() - 1;
 }
 
@@ -123,7 +128,8 @@ void FluidActor::GetDrawData(FluidDrawData& out) const
 {
     out.positions.clear();
     out.colors.clear();
-    out.radius = (solver->ParticleRadius() > 0 ? solver->ParticleRadius() : material.particleRadius) * radiusScale;
+    out.radius =
+        (solver->ParticleRadius() > 0 ? solver->ParticleRadius() : material.particleRadius) * radiusScale;
     if (isDestroyed) return;
     out.positions.reserve(static_cast<size_t>(activeCount));
     out.colors.reserve(static_cast<size_t>(activeCount));

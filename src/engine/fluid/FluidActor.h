@@ -50,7 +50,8 @@ public:
     /// where it was.
     void SetParticleActive(int index, bool isActive);
 
-    /// Places a particle directly (counts against the budget). Returns its index, or -1 when the budget is spent.
+    /// Places a particle directly (counts against the budget). Returns its index, or -1 when the budget is
+    /// spent.
     int AddParticle(Vector3 position, Vector3 velocity, Color particleColor);
 
     Vector3 ParticlePosition(int index) const;

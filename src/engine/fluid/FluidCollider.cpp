@@ -9,11 +9,17 @@ namespace engine
 {
 namespace
 {
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(Vector3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool Finite(float v)
+{
+    return std::isfinite(v);
+}
+bool Finite(Vector3 v)
+{
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
 
 constexpr int outlineGridCells = 128; // along the longer side of the outline's rectangle
-constexpr int exactBandCells = 16;    // how far from the outline distances are exact
+constexpr int exactBandCells = 8;     // how far from the outline distances are exact
 
 float SegmentDistance2(Vector2 a, Vector2 b, Vector2 p, Vector2& nearest, float& t)
 {
@@ -49,7 +55,8 @@ void FluidCollider::SetCapsule(float r, float h)
     height = isValid ? std::max(h, 2.0f * r) : 0.0f;
 }
 
-bool FluidCollider::SetCavity(const std::vector<Vector2>& points, float bottom_, float top_, bool isTopClosed_)
+bool FluidCollider::SetCavity(const std::vector<Vector2>& points, float bottom_, float top_,
+                              bool isTopClosed_)
 {
     shape = FluidColliderShape::Cavity;
     outline.clear();
@@ -63,7 +70,8 @@ bool FluidCollider::SetCavity(const std::vector<Vector2>& points, float bottom_,
         }
         if (outline.empty() || (outline.back() - p).SqrMagnitude() > 1e-12f) outline.push_back(p);
     }
-    while (outline.size() > 1 && (outline.back() - outline.front()).SqrMagnitude() <= 1e-12f) outline.pop_back();
+    while (outline.size() > 1 && (outline.back() - outline.front()).SqrMagnitude() <= 1e-12f)
+        outline.pop_back();
     float area = 0;
     for (size_t i = 0; i < outline.size(); ++i)
     {
@@ -71,11 +79,13 @@ bool FluidCollider::SetCavity(const std::vector<Vector2>& points, float bottom_,
         const Vector2& b = outline[(i + 1) % outline.size()];
         area += a.x * b.y - b.x * a.y;
     }
-    isValid = outline.size() >= 3 && std::fabs(area) > 1e-10f && Finite(bottom_) && Finite(top_) && bottom_ < top_;
+    isValid =
+        outline.size() >= 3 && std::fabs(area) > 1e-10f && Finite(bottom_) && Finite(top_) && bottom_ < top_;
     if (!isValid)
     {
-        Log::Error("FluidCollider: a cavity needs at least three finite outline points enclosing an area and a "
-                   "bottom below its top");
+        Log::Error(
+            "FluidCollider: a cavity needs at least three finite outline points enclosing an area and a "
+            "bottom below its top");
         outline.clear();
         return false;
     }
@@ -123,13 +133,24 @@ void FluidCollider::BakeOutline()
         Vector2 d = outline[(i + 1) % n] - outline[i];
         edgeNormals[i] = Vector2{d.y, -d.x}.Normalized() * side;
     }
-    for (size_t i = 0; i < n; ++i) vertexNormals[i] = (edgeNormals[(i + n - 1) % n] + edgeNormals[i]).Normalized();
+    for (size_t i = 0; i < n; ++i)
+        vertexNormals[i] = (edgeNormals[(i + n - 1) % n] + edgeNormals[i]).Normalized();
 
-    // Edge lists of the cells within the exact band: every edge that can be nearest to some point of the cell.
+    // Corners sharp enough for interpolation to round them off noticeably.
+    std::vector<bool> sharp(n);
+    for (size_t v = 0; v < n; ++v)
+    {
+        Vector2 before = (outline[v] - outline[(v + n - 1) % n]).Normalized();
+        Vector2 after = (outline[(v + 1) % n] - outline[v]).Normalized();
+        sharp[v] = Vector2::Dot(before, after) < 0.94f; // a turn of more than about 20 degrees
+    }
+    // Edge lists of the cells near a sharp corner within the exact band: every edge that can be nearest to
+    // some point of the cell. Elsewhere the distance field is smooth and interpolation is exact enough.
     const float diagonal = gridCell * 1.41421356f;
     cellEdgeStart.assign(static_cast<size_t>(gridX) * gridZ + 1, 0);
     cellEdges.clear();
     std::vector<float> edgeDistance(n);
+    std::vector<int> candidates;
     for (int k = 0; k < gridZ; ++k)
         for (int i = 0; i < gridX; ++i)
         {
@@ -142,9 +163,19 @@ void FluidCollider::BakeOutline()
                 edgeDistance[e] = std::sqrt(SegmentDistance2(outline[e], outline[(e + 1) % n], centre, q, t));
                 best = std::min(best, edgeDistance[e]);
             }
+            candidates.clear();
             if (best <= exactBandCells * gridCell)
                 for (size_t e = 0; e < n; ++e)
-                    if (edgeDistance[e] <= best + diagonal) cellEdges.push_back(static_cast<int>(e));
+                    if (edgeDistance[e] <= best + diagonal) candidates.push_back(static_cast<int>(e));
+            bool nearCrease = false;
+            for (int e : candidates)
+            {
+                const int previous = static_cast<int>((static_cast<size_t>(e) + n - 1) % n);
+                if (sharp[static_cast<size_t>(e)] &&
+                    std::find(candidates.begin(), candidates.end(), previous) != candidates.end())
+                    nearCrease = true;
+            }
+            if (nearCrease) cellEdges.insert(cellEdges.end(), candidates.begin(), candidates.end());
             cellEdgeStart[static_cast<size_t>(k) * gridX + i + 1] = static_cast<int>(cellEdges.size());
         }
 }
@@ -162,7 +193,8 @@ float FluidCollider::NearestOnEdges(const int* edges, int edgeCount, float x, fl
         const int e = edges[k];
         Vector2 q;
         float t;
-        float d2 = SegmentDistance2(outline[static_cast<size_t>(e)], outline[(static_cast<size_t>(e) + 1) % n], p, q, t);
+        float d2 = SegmentDistance2(outline[static_cast<size_t>(e)],
+                                    outline[(static_cast<size_t>(e) + 1) % n], p, q, t);
         if (d2 < best) best = d2, bestEdge = e, bestPoint = q, bestT = t;
     }
     // Inside or out from the normal of the nearest feature: the edge, or the corner at either end.
@@ -218,7 +250,8 @@ float FluidCollider::OutlineDistance(float x, float z, float& gradX, float& grad
     int i = static_cast<int>(fx), k = static_cast<int>(fz);
     const size_t cell = static_cast<size_t>(k) * gridX + i;
     const int first = cellEdgeStart[cell], last = cellEdgeStart[cell + 1];
-    if (first < last) return NearestOnEdges(&cellEdges[static_cast<size_t>(first)], last - first, x, z, gradX, gradZ);
+    if (first < last)
+        return NearestOnEdges(&cellEdges[static_cast<size_t>(first)], last - first, x, z, gradX, gradZ);
     // Deep inside or well outside: interpolated, which is plenty there.
     float u = fx - i, w = fz - k;
     const float* row0 = &grid[static_cast<size_t>(k) * (gridX + 1) + i];
@@ -250,7 +283,8 @@ float FluidCollider::SolidDistance(Vector3 l, Vector3& normal) const
     }
     case FluidColliderShape::Box:
     {
-        Vector3 q{std::fabs(l.x) - halfExtents.x, std::fabs(l.y) - halfExtents.y, std::fabs(l.z) - halfExtents.z};
+        Vector3 q{std::fabs(l.x) - halfExtents.x, std::fabs(l.y) - halfExtents.y,
+                  std::fabs(l.z) - halfExtents.z};
         if (q.x > 0 || q.y > 0 || q.z > 0)
         {
             Vector3 c{std::max(q.x, 0.0f), std::max(q.y, 0.0f), std::max(q.z, 0.0f)};
@@ -272,7 +306,8 @@ float FluidCollider::SolidDistance(Vector3 l, Vector3& normal) const
         normal = {0, 0, std::copysign(1.0f, l.z)};
         return q.z;
     }
-    case FluidColliderShape::Cavity: break;
+    case FluidColliderShape::Cavity:
+        break;
     }
     normal = Vector3::up();
     return INFINITY;

@@ -53,7 +53,8 @@ public:
     /// False when its last shape description was rejected.
     bool IsValid() const { return isValid; }
 
-    /// Signed distance from a local point to a solid shape's surface (negative inside) and the outward normal.
+    /// Signed distance from a local point to a solid shape's surface (negative inside) and the outward
+    /// normal.
     float SolidDistance(Vector3 local, Vector3& normal) const;
     /// Signed distance from (x, z) to the cavity outline in its plane, negative inside, with the gradient.
     float OutlineDistance(float x, float z, float& gradX, float& gradZ) const;

@@ -48,7 +48,7 @@ void LambdaOf(const View& v, int i)
     }
     float rho = (v.selfWeight + Sum(sumW)) * v.invLatticeSum;
     float gxs = Sum(sgx), gys = Sum(sgy), gzs = Sum(sgz);
-    if (v.walls) AddWalls(v, i, rho, gxs, gys, gzs);
+    if (v.walls) WallTerms(v, i, rho, gxs, gys, gzs);
     v.density[i] = rho;
     // Only compression is corrected: a free surface must not pull its particles together.
     const float constraint = rho - 1.0f;
@@ -69,7 +69,7 @@ void Search(const View& v, int begin, int end)
     const float* __restrict z = v.pz;
     const int* __restrict starts = v.cellStart;
     const uint32_t ghost = static_cast<uint32_t>(v.count);
-    const F4 hh2 = Splat(v.h2);
+    const F4 r2 = Splat(v.searchRadius2);
     const I4 lane{0, 1, 2, 3};
     for (int i = begin; i < end; ++i)
     {
@@ -91,21 +91,23 @@ void Search(const View& v, int begin, int end)
                     // Reads up to three slots past the run; the arrays are padded and those lanes masked.
                     const F4 dx = xi - Load(x + j), dy = yi - Load(y + j), dz = zi - Load(z + j);
                     const I4 idx = SplatI(j) + lane;
-                    const I4 hit = (dx * dx + dy * dy + dz * dz < hh2) & (idx < last) & (idx != self);
+                    const I4 hit = (dx * dx + dy * dy + dz * dz < r2) & (idx < last) & (idx != self);
                     // Branch-free compaction: the hit lanes' indices are stored side by side.
                     const int bits = MaskBits(hit);
                     StoreI(list + n, SplatI(j) + compactLanes[bits]);
                     n = std::min(n + laneCount[bits], usableNeighbours);
                 }
             }
-        while (n % laneGroup) list[n++] = ghost;
+        while (n % laneGroup)
+            list[n++] = ghost;
         v.neighbourCount[i] = static_cast<uint16_t>(n);
     }
 }
 
 void Lambda(const View& v, int begin, int end)
 {
-    for (int i = begin; i < end; ++i) LambdaOf(v, i);
+    for (int i = begin; i < end; ++i)
+        LambdaOf(v, i);
 }
 
 void Delta(const View& v, int begin, int end)
@@ -130,9 +132,48 @@ void Delta(const View& v, int begin, int end)
         }
         float tx = Sum(sx), ty = Sum(sy), tz = Sum(sz);
         if (v.walls) WallPush(v, i, lam[i], tx, ty, tz);
-        v.qx[i] = v.px[i] - v.omega * v.gradScale * tx;
-        v.qy[i] = v.py[i] - v.omega * v.gradScale * ty;
-        v.qz[i] = v.pz[i] - v.omega * v.gradScale * tz;
+        v.qx[i] = v.px[i] - v.gradScale * tx;
+        v.qy[i] = v.py[i] - v.gradScale * ty;
+        v.qz[i] = v.pz[i] - v.gradScale * tz;
+    }
+}
+void Viscosity(const View& v, int begin, int end)
+{
+    const float* __restrict x = v.px;
+    const float* __restrict y = v.py;
+    const float* __restrict z = v.pz;
+    const float* __restrict u = v.v4;
+    const F4 hh2 = Splat(v.h2), zero = Splat(0.0f);
+    for (int i = begin; i < end; ++i)
+    {
+        const float* ui = u + 4 * static_cast<size_t>(i);
+        const float c = v.viscosity[i];
+        if (c <= 0)
+        {
+            v.vx[i] = ui[0], v.vy[i] = ui[1], v.vz[i] = ui[2];
+            continue;
+        }
+        const uint32_t* __restrict list = v.neighbours + static_cast<size_t>(i) * maxNeighbours;
+        const int n = v.neighbourCount[i];
+        const F4 xi = Splat(x[i]), yi = Splat(y[i]), zi = Splat(z[i]);
+        const F4 ux = Splat(ui[0]), uy = Splat(ui[1]), uz = Splat(ui[2]);
+        F4 sx = zero, sy = zero, sz = zero;
+        for (int k = 0; k < n; k += 4)
+        {
+            const uint32_t j0 = list[k], j1 = list[k + 1], j2 = list[k + 2], j3 = list[k + 3];
+            const F4 dx = xi - F4{x[j0], x[j1], x[j2], x[j3]};
+            const F4 dy = yi - F4{y[j0], y[j1], y[j2], y[j3]};
+            const F4 dz = zi - F4{z[j0], z[j1], z[j2], z[j3]};
+            const F4 w = Max(hh2 - (dx * dx + dy * dy + dz * dz), zero);
+            const F4 ww = w * w * w;
+            sx += ww * (F4{u[4 * j0], u[4 * j1], u[4 * j2], u[4 * j3]} - ux);
+            sy += ww * (F4{u[4 * j0 + 1], u[4 * j1 + 1], u[4 * j2 + 1], u[4 * j3 + 1]} - uy);
+            sz += ww * (F4{u[4 * j0 + 2], u[4 * j1 + 2], u[4 * j2 + 2], u[4 * j3 + 2]} - uz);
+        }
+        const float s = c * v.invLatticeSum;
+        v.vx[i] = ui[0] + s * Sum(sx);
+        v.vy[i] = ui[1] + s * Sum(sy);
+        v.vz[i] = ui[2] + s * Sum(sz);
     }
 }
 } // namespace engine::FluidKernels

@@ -15,7 +15,8 @@ inline constexpr int usableNeighbours = maxNeighbours - laneGroup;
 
 struct View
 {
-    // Predicted positions of the sorted particles (and the ghost after them), the output of the position pass.
+    // Predicted positions of the sorted particles (and the ghost after them), the output of the position
+    // pass.
     const float* px;
     const float* py;
     const float* pz;
@@ -30,6 +31,7 @@ struct View
     float* pairX; // kernel gradient per neighbour slot
     float* pairY;
     float* pairZ;
+    float searchRadius2, cellSize;
     const int* cellStart;
     const int* cellOf;
     int gridX, gridY, gridZ;
@@ -37,16 +39,23 @@ struct View
     // Up to two wall planes per particle (nx, ny, nz, c: distance = n . p + c), standing in for the fluid
     // missing beyond a collider's surface, and the tables of what a resting lattice there would add.
     const float* walls;
-    const float* wallDensity; // normalised density
+    const float* wallDensity;  // normalised density
     const float* wallGradient; // summed gradient along the normal
     float wallStart, wallInvStep;
     int wallSamples;
+    float* wallPush;             // per particle: the walls' gradient found by the lambda pass
     const float* cornerDensity;  // cornerSamples x cornerSamples, by the distances to the two walls
     const float* cornerGradient; // along the first wall's normal
     float cornerInvStep;
+    // Velocity smoothing: velocities as (x, y, z, 0), each particle's viscosity, the smoothed result.
+    const float* v4;
+    const float* viscosity;
+    float* vx;
+    float* vy;
+    float* vz;
     int count; // the ghost's index
     float h, h2;
-    float selfWeight, invLatticeSum, gradScale, relaxation, omega;
+    float selfWeight, invLatticeSum, gradScale, relaxation;
 };
 
 inline constexpr int wallPlanes = 2;
@@ -117,12 +126,21 @@ inline void AddWalls(const View& v, int i, float& rho, float& gx, float& gy, flo
     gx -= g0 * n0[0] + g1 * n1[0], gy -= g0 * n0[1] + g1 * n1[1], gz -= g0 * n0[2] + g1 * n1[2];
 }
 
+/// Density and gradient share of the walls, the gradient kept for the position pass of the same iteration.
+inline void WallTerms(const View& v, int i, float& rho, float& gx, float& gy, float& gz)
+{
+    float wx = 0, wy = 0, wz = 0;
+    AddWalls(v, i, rho, wx, wy, wz);
+    float* kept = v.wallPush + 3 * static_cast<size_t>(i);
+    kept[0] = wx, kept[1] = wy, kept[2] = wz;
+    gx += wx, gy += wy, gz += wz;
+}
+
 /// The walls' push on a particle from its own constraint (the walls do not move).
 inline void WallPush(const View& v, int i, float lambda, float& sx, float& sy, float& sz)
 {
-    float gx = 0, gy = 0, gz = 0, rho = 0;
-    AddWalls(v, i, rho, gx, gy, gz);
-    sx += lambda * gx, sy += lambda * gy, sz += lambda * gz;
+    const float* kept = v.wallPush + 3 * static_cast<size_t>(i);
+    sx += lambda * kept[0], sy += lambda * kept[1], sz += lambda * kept[2];
 }
 
 /// Neighbour lists of particles [begin, end) from the grid.
@@ -132,9 +150,13 @@ void Lambda(const View& v, int begin, int end);
 /// Position correction from the lambdas and the kept gradients, written to q.
 void Delta(const View& v, int begin, int end);
 
+/// Velocities of [begin, end) blended toward their neighbours' by each particle's viscosity.
+void Viscosity(const View& v, int begin, int end);
+
 /// Whether this processor runs the eight-lane copies.
 bool HasWide();
 void SearchWide(const View& v, int begin, int end);
 void LambdaWide(const View& v, int begin, int end);
 void DeltaWide(const View& v, int begin, int end);
+void ViscosityWide(const View& v, int begin, int end);
 } // namespace engine::FluidKernels

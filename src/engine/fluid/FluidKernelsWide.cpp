@@ -22,14 +22,38 @@ namespace
 typedef float F8 __attribute__((vector_size(32)));
 typedef int I8 __attribute__((vector_size(32)));
 
-inline F8 Splat8(float v) { return F8{v, v, v, v, v, v, v, v}; }
-inline I8 SplatInt8(int v) { return I8{v, v, v, v, v, v, v, v}; }
-inline F8 Load8(const float* p) { return (F8)_mm256_loadu_ps(p); }
-inline I8 LoadInt8(const uint32_t* p) { return (I8)_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-inline void Store8(float* p, F8 v) { _mm256_storeu_ps(p, (__m256)v); }
-inline F8 Gather8(const float* base, I8 index) { return (F8)_mm256_i32gather_ps(base, (__m256i)index, 4); }
-inline F8 Max8(F8 a, F8 b) { return (F8)_mm256_max_ps((__m256)a, (__m256)b); }
-inline float Sum8(F8 v) { return ((v[0] + v[4]) + (v[1] + v[5])) + ((v[2] + v[6]) + (v[3] + v[7])); }
+inline F8 Splat8(float v)
+{
+    return F8{v, v, v, v, v, v, v, v};
+}
+inline I8 SplatInt8(int v)
+{
+    return I8{v, v, v, v, v, v, v, v};
+}
+inline F8 Load8(const float* p)
+{
+    return (F8)_mm256_loadu_ps(p);
+}
+inline I8 LoadInt8(const uint32_t* p)
+{
+    return (I8)_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store8(float* p, F8 v)
+{
+    _mm256_storeu_ps(p, (__m256)v);
+}
+inline F8 Gather8(const float* base, I8 index)
+{
+    return (F8)_mm256_i32gather_ps(base, (__m256i)index, 4);
+}
+inline F8 Max8(F8 a, F8 b)
+{
+    return (F8)_mm256_max_ps((__m256)a, (__m256)b);
+}
+inline float Sum8(F8 v)
+{
+    return ((v[0] + v[4]) + (v[1] + v[5])) + ((v[2] + v[6]) + (v[3] + v[7]));
+}
 // Eight points (x, y, z, pad) picked by index, turned into one vector per coordinate.
 inline void LoadPoints(const float* p4, const uint32_t* j, F8& x, F8& y, F8& z)
 {
@@ -46,16 +70,25 @@ inline void LoadPoints(const float* p4, const uint32_t* j, F8& x, F8& y, F8& z)
     z = (F8)_mm256_shuffle_ps(t2, t3, 0x44);
 }
 
-inline int MinInt(int a, int b) { return a < b ? a : b; }
-inline int MaxInt(int a, int b) { return a > b ? a : b; }
+inline int MinInt(int a, int b)
+{
+    return a < b ? a : b;
+}
+inline int MaxInt(int a, int b)
+{
+    return a > b ? a : b;
+}
 
 inline void AppendHits(uint32_t* list, int& n, int j, int bits)
 {
     const int lo = bits & 15, hi = bits >> 4;
-    __m128i a = _mm_add_epi32(_mm_set1_epi32(j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(&FluidSimd::compactLanes[lo])));
+    __m128i a = _mm_add_epi32(
+        _mm_set1_epi32(j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(&FluidSimd::compactLanes[lo])));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(list + n), a);
     n += FluidSimd::laneCount[lo];
-    __m128i b = _mm_add_epi32(_mm_set1_epi32(j + 4), _mm_loadu_si128(reinterpret_cast<const __m128i*>(&FluidSimd::compactLanes[hi])));
+    __m128i b =
+        _mm_add_epi32(_mm_set1_epi32(j + 4),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(&FluidSimd::compactLanes[hi])));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(list + n), b);
     n = MinInt(n + FluidSimd::laneCount[hi], usableNeighbours);
 }
@@ -84,7 +117,8 @@ void LambdaOf8(const View& v, int i)
         const F8 r2 = dx * dx + dy * dy + dz * dz;
         const F8 w = Max8(hh2 - r2, zero);
         sumW += w * w * w;
-        // 1/r from the estimate plus one Newton step (about 23 bits), cheaper than a square root and a divide.
+        // 1/r from the estimate plus one Newton step (about 23 bits), cheaper than a square root and a
+        // divide.
         const F8 q = Max8(r2, tiny);
         F8 inv = (F8)_mm256_rsqrt_ps((__m256)q);
         inv = inv * (threeHalves - half * q * inv * inv);
@@ -103,7 +137,7 @@ void LambdaOf8(const View& v, int i)
     }
     float rho = (v.selfWeight + Sum8(sumW)) * v.invLatticeSum;
     float gxs = Sum8(sgx), gys = Sum8(sgy), gzs = Sum8(sgz);
-    if (v.walls) AddWalls(v, i, rho, gxs, gys, gzs);
+    if (v.walls) WallTerms(v, i, rho, gxs, gys, gzs);
     v.density[i] = rho;
     const float constraint = rho - 1.0f;
     if (constraint <= 0)
@@ -118,12 +152,13 @@ void LambdaOf8(const View& v, int i)
 
 void SearchWide(const View& v, int begin, int end)
 {
+    const float cell = v.cellSize;
     const float* __restrict x = v.px;
     const float* __restrict y = v.py;
     const float* __restrict z = v.pz;
     const int* __restrict starts = v.cellStart;
     const uint32_t ghost = static_cast<uint32_t>(v.count);
-    const F8 hh2 = Splat8(v.h2);
+    const F8 hh2 = Splat8(v.searchRadius2);
     const I8 lane{0, 1, 2, 3, 4, 5, 6, 7};
     for (int i = begin; i < end; ++i)
     {
@@ -138,13 +173,15 @@ void SearchWide(const View& v, int begin, int end)
         for (int zz = MaxInt(iz - 1, 0); zz <= MinInt(iz + 1, v.gridZ - 1); ++zz)
         {
             // Gap between the particle and this slab of cells (border cells reach to infinity).
-            const float z0 = v.originZ + zz * v.h;
-            const float gz = zz < iz && zz > 0 ? pzi - z0 - v.h : (zz > iz && zz < v.gridZ - 1 ? z0 - pzi : 0.0f);
+            const float z0 = v.originZ + zz * cell;
+            const float gz =
+                zz < iz && zz > 0 ? pzi - z0 - cell : (zz > iz && zz < v.gridZ - 1 ? z0 - pzi : 0.0f);
             for (int yy = MaxInt(iy - 1, 0); yy <= MinInt(iy + 1, v.gridY - 1); ++yy)
             {
-                const float y0 = v.originY + yy * v.h;
-                const float gy = yy < iy && yy > 0 ? pyi - y0 - v.h : (yy > iy && yy < v.gridY - 1 ? y0 - pyi : 0.0f);
-                if (gy > 0 && gz > 0 && gy * gy + gz * gz >= v.h2) continue;
+                const float y0 = v.originY + yy * cell;
+                const float gy =
+                    yy < iy && yy > 0 ? pyi - y0 - cell : (yy > iy && yy < v.gridY - 1 ? y0 - pyi : 0.0f);
+                if (gy > 0 && gz > 0 && gy * gy + gz * gz >= v.searchRadius2) continue;
                 const int row = (zz * v.gridY + yy) * v.gridX;
                 const int je = starts[row + x1 + 1];
                 const I8 last = SplatInt8(je);
@@ -157,14 +194,16 @@ void SearchWide(const View& v, int begin, int end)
                 }
             }
         }
-        while (n % laneGroup) list[n++] = ghost;
+        while (n % laneGroup)
+            list[n++] = ghost;
         v.neighbourCount[i] = static_cast<uint16_t>(n);
     }
 }
 
 void LambdaWide(const View& v, int begin, int end)
 {
-    for (int i = begin; i < end; ++i) LambdaOf8(v, i);
+    for (int i = begin; i < end; ++i)
+        LambdaOf8(v, i);
 }
 
 void DeltaWide(const View& v, int begin, int end)
@@ -191,9 +230,45 @@ void DeltaWide(const View& v, int begin, int end)
         }
         float tx = Sum8(sx), ty = Sum8(sy), tz = Sum8(sz);
         if (v.walls) WallPush(v, i, lam[i], tx, ty, tz);
-        v.qx[i] = v.px[i] - v.omega * v.gradScale * tx;
-        v.qy[i] = v.py[i] - v.omega * v.gradScale * ty;
-        v.qz[i] = v.pz[i] - v.omega * v.gradScale * tz;
+        v.qx[i] = v.px[i] - v.gradScale * tx;
+        v.qy[i] = v.py[i] - v.gradScale * ty;
+        v.qz[i] = v.pz[i] - v.gradScale * tz;
+    }
+}
+void ViscosityWide(const View& v, int begin, int end)
+{
+    const float* __restrict u = v.v4;
+    const F8 hh2 = Splat8(v.h2), zero = Splat8(0.0f);
+    for (int i = begin; i < end; ++i)
+    {
+        const float* ui = u + 4 * static_cast<size_t>(i);
+        const float c = v.viscosity[i];
+        if (c <= 0)
+        {
+            v.vx[i] = ui[0], v.vy[i] = ui[1], v.vz[i] = ui[2];
+            continue;
+        }
+        const uint32_t* __restrict list = v.neighbours + static_cast<size_t>(i) * maxNeighbours;
+        const int n = v.neighbourCount[i];
+        const F8 xi = Splat8(v.px[i]), yi = Splat8(v.py[i]), zi = Splat8(v.pz[i]);
+        const F8 ux = Splat8(ui[0]), uy = Splat8(ui[1]), uz = Splat8(ui[2]);
+        F8 sx = zero, sy = zero, sz = zero;
+        for (int k = 0; k < n; k += 8)
+        {
+            F8 nx, ny, nz, wx, wy, wz;
+            LoadPoints(v.p4, list + k, nx, ny, nz);
+            LoadPoints(u, list + k, wx, wy, wz);
+            const F8 dx = xi - nx, dy = yi - ny, dz = zi - nz;
+            const F8 w = Max8(hh2 - (dx * dx + dy * dy + dz * dz), zero);
+            const F8 ww = w * w * w;
+            sx += ww * (wx - ux);
+            sy += ww * (wy - uy);
+            sz += ww * (wz - uz);
+        }
+        const float s = c * v.invLatticeSum;
+        v.vx[i] = ui[0] + s * Sum8(sx);
+        v.vy[i] = ui[1] + s * Sum8(sy);
+        v.vz[i] = ui[2] + s * Sum8(sz);
     }
 }
 } // namespace engine::FluidKernels
@@ -217,10 +292,26 @@ bool HasWide()
 
 namespace engine::FluidKernels
 {
-bool HasWide() { return false; }
-void SearchWide(const View& v, int begin, int end) { Search(v, begin, end); }
-void LambdaWide(const View& v, int begin, int end) { Lambda(v, begin, end); }
-void DeltaWide(const View& v, int begin, int end) { Delta(v, begin, end); }
+bool HasWide()
+{
+    return false;
+}
+void SearchWide(const View& v, int begin, int end)
+{
+    Search(v, begin, end);
+}
+void LambdaWide(const View& v, int begin, int end)
+{
+    Lambda(v, begin, end);
+}
+void DeltaWide(const View& v, int begin, int end)
+{
+    Delta(v, begin, end);
+}
+void ViscosityWide(const View& v, int begin, int end)
+{
+    Viscosity(v, begin, end);
+}
 } // namespace engine::FluidKernels
 
 #endif

@@ -5,7 +5,6 @@
 #include "engine/fluid/FluidWorkerPool.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -24,11 +23,17 @@ enum : uint8_t
     regionOutside
 };
 constexpr float goldenAngle = 2.39996323f;
+// Neighbour lists are kept from one sub-step to the next while no particle has moved this far (in kernel
+// radii) since they were made: the pairs they miss are then at the kernel's edge, where it is all but zero.
+constexpr float reuseDrift = 0.1f;
 // Lambda's softening relative to a resting particle's constraint gradient: large enough to keep a particle
 // with few neighbours from jumping, small enough to leave the bulk nearly incompressible.
-static float relaxationFactor = getenv("RELAX") ? atof(getenv("RELAX")) : 0.05f;
+constexpr float relaxationFactor = 0.05f;
 
-Vector3 LerpPosition(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+Vector3 LerpPosition(Vector3 a, Vector3 b, float t)
+{
+    return a + (b - a) * t;
+}
 Quaternion LerpRotation(Quaternion a, Quaternion b, float t)
 {
     if (t <= 0) return a;
@@ -47,7 +52,10 @@ FluidSolver::Rotation3 FluidSolver::ToMatrix(Quaternion q)
 
 FluidSolver::FluidSolver() : pool(std::make_unique<FluidWorkerPool>(1)), isWide(FluidKernels::HasWide()) {}
 
-void FluidSolver::UseWideKernels(bool use) { isWide = use && FluidKernels::HasWide(); }
+void FluidSolver::UseWideKernels(bool use)
+{
+    isWide = use && FluidKernels::HasWide();
+}
 
 FluidKernels::View FluidSolver::KernelView()
 {
@@ -60,23 +68,29 @@ FluidKernels::View FluidSolver::KernelView()
     v.neighbours = neighbours.data();
     v.neighbourCount = neighbourCount.data();
     v.pairX = pairX.data(), v.pairY = pairY.data(), v.pairZ = pairZ.data();
+    v.cellSize = h;
+    v.searchRadius2 = h2;
     v.cellStart = cellStart.data();
     v.cellOf = cellOf.data();
     v.gridX = gridX, v.gridY = gridY, v.gridZ = gridZ;
     v.originX = gridOrigin.x, v.originY = gridOrigin.y, v.originZ = gridOrigin.z;
-    v.walls = (poses.empty() || getenv("NOWALLS")) ? nullptr : walls.data();
+    v.walls = poses.empty() ? nullptr : walls.data();
     v.wallDensity = wallDensity;
     v.wallGradient = wallGradient;
     v.wallStart = wallStart;
     v.wallInvStep = 1.0f / wallStep;
     v.wallSamples = wallSamples;
+    v.wallPush = wallPush.data();
     v.cornerDensity = cornerDensity;
     v.cornerGradient = cornerGradient;
     v.cornerInvStep = 1.0f / cornerStep;
+    v.v4 = v4.data();
+    v.viscosity = viscosity.data();
+    v.vx = vx.data(), v.vy = vy.data(), v.vz = vz.data();
     v.count = count;
     v.h = h, v.h2 = h2;
-    v.selfWeight = selfWeight, v.invLatticeSum = invLatticeSum, v.gradScale = gradScale, v.relaxation = relaxation;
-    v.omega = getenv("OMEGA") ? atof(getenv("OMEGA")) : 1.0f;
+    v.selfWeight = selfWeight, v.invLatticeSum = invLatticeSum, v.gradScale = gradScale,
+    v.relaxation = relaxation;
     return v;
 }
 
@@ -122,7 +136,10 @@ void FluidSolver::SetContactOffset(float gap)
     contactOffset = gap;
 }
 
-int FluidSolver::ThreadCount() const { return pool->ThreadCount(); }
+int FluidSolver::ThreadCount() const
+{
+    return pool->ThreadCount();
+}
 
 void FluidSolver::SetThreadCount(int n)
 {
@@ -225,8 +242,10 @@ FluidActor* FluidSolver::CreateActor(const FluidMaterial& material, int budget)
         SetRadius(r);
     else if (std::fabs(r - radius) > 1e-6f * radius)
         Log::Warning("FluidSolver: an actor of particle radius " + std::to_string(r) +
-                     " joins a solver of radius " + std::to_string(radius) + "; it is simulated at the latter");
+                     " joins a solver of radius " + std::to_string(radius) +
+                     "; it is simulated at the latter");
     actors.push_back(std::move(actor));
+    OnLayoutChanged();
     return actors.back().get();
 }
 
@@ -236,6 +255,7 @@ void FluidSolver::DestroyActor(FluidActor* actor)
         if (a.get() == actor)
         {
             a->isDestroyed = true;
+            OnLayoutChanged();
             return;
         }
     Log::Error("FluidSolver::DestroyActor: the actor does not belong to this solver");
@@ -243,7 +263,7 @@ void FluidSolver::DestroyActor(FluidActor* actor)
 
 void FluidSolver::RemoveDestroyedActors()
 {
-    std::erase_if(actors, [](const auto& a) { return a->isDestroyed; });
+    if (std::erase_if(actors, [](const auto& a) { return a->isDestroyed; }) > 0) OnLayoutChanged();
     if (actors.empty()) radius = 0;
 }
 
@@ -264,7 +284,7 @@ void FluidSolver::AddCollider(FluidCollider* collider)
     }
     for (const ColliderEntry& e : colliders)
         if (e.collider == collider) return;
-    colliders.push_back({collider, collider->position, collider->rotation, true});
+    colliders.push_back({collider, collider->position, collider->rotation});
 }
 
 void FluidSolver::RemoveCollider(FluidCollider* collider)
@@ -274,15 +294,18 @@ void FluidSolver::RemoveCollider(FluidCollider* collider)
 
 int FluidSolver::AddCollisionHandler(CollisionHandler handler)
 {
-    int id = nextHandlerId++;
-    handlers.emplace_back(id, std::move(handler));
+    const int id = nextHandlerId++;
+    (isRaising ? addedWhileRaising : handlers).push_back({id, std::move(handler), false});
     return id;
 }
 
 void FluidSolver::RemoveCollisionHandler(int id)
 {
-    for (auto& [hid, fn] : handlers)
-        if (hid == id) fn = nullptr; // erased after any dispatch in progress
+    // Only marked: the handler may be the one running now.
+    for (Handler& h : handlers)
+        if (h.id == id) h.isRemoved = true;
+    std::erase_if(addedWhileRaising, [id](const Handler& h) { return h.id == id; });
+    if (!isRaising) std::erase_if(handlers, [](const Handler& h) { return h.isRemoved; });
 }
 
 void FluidSolver::Reserve(int n)
@@ -291,14 +314,22 @@ void FluidSolver::Reserve(int n)
     capacity = std::max(n + 1, capacity * 2);
     size_t c = static_cast<size_t>(capacity);
     // Positions get spare slots: the neighbour search reads whole groups of eight.
-    for (auto* v : {&px, &py, &pz, &qx, &qy, &qz}) v->resize(c + FluidKernels::laneGroup);
-    for (auto* v : {&p4, &q4}) v->resize(4 * (c + FluidKernels::laneGroup));
-    for (auto* v : {&ox, &oy, &oz, &vx, &vy, &vz, &lambda, &density, &viscosity, &gx, &gy, &gz, &gox, &goy, &goz})
+    for (auto* v : {&px, &py, &pz, &qx, &qy, &qz})
+        v->resize(c + FluidKernels::laneGroup);
+    for (auto* v : {&p4, &q4, &v4})
+        v->resize(4 * (c + FluidKernels::laneGroup));
+    for (auto* v :
+         {&ox, &oy, &oz, &vx, &vy, &vz, &lambda, &density, &viscosity, &gx, &gy, &gz, &gox, &goy, &goz})
         v->resize(c);
-    for (auto* v : {&sourceActor, &sourceIndex, &gCell, &gActor, &gIndex}) v->resize(c);
+    for (auto* v : {&sourceActor, &sourceIndex, &gCell, &gActor, &gIndex})
+        v->resize(c);
     cellOf.resize(c);
     neighbours.resize(c * maxNeighbours);
-    for (auto* v : {&pairX, &pairY, &pairZ}) v->resize(c * maxNeighbours);
+    for (auto* v : {&pairX, &pairY, &pairZ})
+        v->resize(c * maxNeighbours);
+    for (auto* v : {&builtX, &builtY, &builtZ})
+        v->resize(c);
+    areListsKept = false; // the arrays moved
     neighbourCount.resize(c);
 }
 
@@ -315,9 +346,10 @@ void FluidSolver::Step(float dt)
     const float dtSub = dt / subSteps;
     for (int s = 0; s < subSteps; ++s)
     {
-        for (auto& a : actors) Emit(*a, dtSub);
+        for (auto& a : actors)
+            Emit(*a, dtSub);
         PrepareColliders(float(s) / subSteps, float(s + 1) / subSteps);
-        Gather(dtSub);
+        const bool searched = Gather(dtSub);
         if (count == 0) continue;
         FluidKernels::View view = KernelView();
         // The search pass also finds the walls near each particle and the first iteration's lambdas, while
@@ -325,27 +357,31 @@ void FluidSolver::Step(float dt)
         pool->ParallelFor(count,
                           [&](int b, int e)
                           {
-                              (isWide ? FluidKernels::SearchWide : FluidKernels::Search)(view, b, e);
+                              if (searched)
+                                  (isWide ? FluidKernels::SearchWide : FluidKernels::Search)(view, b, e);
                               if (!poses.empty())
                                   for (int i = b; i < e; ++i)
-                                  {
-                                      if (cavityCount > 0) ClassifyStart(i);
-                                      FindWalls(i);
-                                  }
+                                      PrepareWalls(i);
                               (isWide ? FluidKernels::LambdaWide : FluidKernels::Lambda)(view, b, e);
                           });
         for (int it = 0; it < iterations; ++it)
         {
             if (it > 0)
-                pool->ParallelFor(count, [&](int b, int e)
-                                  { (isWide ? FluidKernels::LambdaWide : FluidKernels::Lambda)(view, b, e); });
+                pool->ParallelFor(count,
+                                  [&](int b, int e) {
+                                      (isWide ? FluidKernels::LambdaWide : FluidKernels::Lambda)(view, b, e);
+                                  });
             pool->ParallelFor(count,
                               [&](int b, int e)
                               {
                                   (isWide ? FluidKernels::DeltaWide : FluidKernels::Delta)(view, b, e);
+                                  const bool hasWalls = !poses.empty(), isLast = it + 1 == iterations;
                                   for (int i = b; i < e; ++i)
                                   {
-                                      if (!poses.empty()) Collide(i, qx[i], qy[i], qz[i]);
+                                      if (hasWalls && isLast)
+                                          Collide(i, qx[i], qy[i], qz[i]);
+                                      else if (hasWalls)
+                                          ProjectOnWalls(i, qx[i], qy[i], qz[i]);
                                       float* q = &q4[4 * size_t(i)];
                                       q[0] = qx[i], q[1] = qy[i], q[2] = qz[i], q[3] = 0;
                                   }
@@ -358,6 +394,8 @@ void FluidSolver::Step(float dt)
         }
         const float invDt = 1.0f / dtSub;
         pool->ParallelFor(count, [this, invDt](int b, int e) { UpdateVelocities(b, e, invDt); });
+        pool->ParallelFor(count, [&](int b, int e)
+                          { (isWide ? FluidKernels::ViscosityWide : FluidKernels::Viscosity)(view, b, e); });
         Scatter();
     }
     pool->Rest();
@@ -370,13 +408,13 @@ void FluidSolver::Step(float dt)
     contacts.clear();
     if (handlers.empty()) return;
     CollectContacts();
+    isRaising = true;
     for (size_t k = 0; k < handlers.size(); ++k)
-        if (handlers[k].second)
-        {
-            CollisionHandler fn = handlers[k].second; // a handler may remove itself
-            fn(*this, contacts);
-        }
-    std::erase_if(handlers, [](const auto& p) { return !p.second; });
+        if (!handlers[k].isRemoved) handlers[k].fn(*this, contacts);
+    isRaising = false;
+    std::erase_if(handlers, [](const Handler& h) { return h.isRemoved; });
+    for (Handler& h : addedWhileRaising) handlers.push_back(std::move(h));
+    addedWhileRaising.clear();
 }
 
 void FluidSolver::Emit(FluidActor& a, float dt)
@@ -405,7 +443,8 @@ void FluidSolver::EmitLayer(FluidActor& a, float offset)
     {
         float rho = n == 1 ? 0.0f : diskRadius * std::sqrt((k + 0.5f) / n);
         float theta = k * goldenAngle + turn;
-        a.AddParticle(base + right * (rho * std::cos(theta)) + up * (rho * std::sin(theta)), velocity, a.color);
+        a.AddParticle(base + right * (rho * std::cos(theta)) + up * (rho * std::sin(theta)), velocity,
+                      a.color);
     }
 }
 
@@ -425,6 +464,7 @@ void FluidSolver::PrepareColliders(float t0, float t1)
         Quaternion startRotation = LerpRotation(last, cur, t0);
         Quaternion endRotation = LerpRotation(last, cur, t1);
         p.startInverse = ToMatrix(Quaternion::Inverse(startRotation));
+        p.startRotation = ToMatrix(startRotation);
         p.endInverse = ToMatrix(Quaternion::Inverse(endRotation));
         p.endRotation = ToMatrix(endRotation);
         Vector3 lo, hi;
@@ -448,37 +488,79 @@ void FluidSolver::PrepareColliders(float t0, float t1)
     }
 }
 
-void FluidSolver::Gather(float dt)
+bool FluidSolver::Gather(float dt)
 {
     int n = 0;
     for (const auto& a : actors)
         if (!a->isDestroyed) n += a->activeCount;
     Reserve(n);
+    const bool sameParticles = areListsKept && builtVersion == layoutVersion && n == count;
     count = n;
-    if (n == 0) return;
+    if (n == 0)
+    {
+        areListsKept = false;
+        return false;
+    }
     startSides.resize(static_cast<size_t>(n) * static_cast<size_t>(cavityCount));
-    if (!poses.empty()) walls.resize(static_cast<size_t>(n) * 4 * FluidKernels::wallPlanes);
+    if (!poses.empty())
+    {
+        walls.resize(static_cast<size_t>(n) * 4 * FluidKernels::wallPlanes);
+        wallPush.resize(static_cast<size_t>(n) * 3);
+    }
+    actorViscosity.resize(actors.size());
+    for (size_t ai = 0; ai < actors.size(); ++ai)
+        actorViscosity[ai] = actors[ai]->material.viscosity;
 
     const float keep = damping > 0 ? std::pow(1.0f - damping, dt) : 1.0f;
     const float maxMove = 2 * h, maxMove2 = maxMove * maxMove;
+    auto predict = [&](const FluidActor& a, size_t i, Vector3 g)
+    {
+        Vector3 x = a.positions[i];
+        Vector3 v = (a.velocities[i] + g) * keep;
+        Vector3 move = v * dt;
+        float m2 = move.SqrMagnitude();
+        if (!(m2 <= maxMove2)) move = m2 > maxMove2 ? move * (maxMove / std::sqrt(m2)) : Vector3::zero();
+        return x + move;
+    };
+
+    if (sameParticles)
+    {
+        // The same particles in the same order as at the last search.
+        const float limit2 = reuseDrift * reuseDrift * h2;
+        bool isDrifted = false;
+        for (int k = 0; k < n; ++k)
+        {
+            const FluidActor& a = *actors[sourceActor[k]];
+            const size_t i = sourceIndex[k];
+            const Vector3 p = predict(a, i, gravity * (1.0f - a.material.buoyancy) * dt);
+            const Vector3 x = a.positions[i];
+            px[k] = p.x, py[k] = p.y, pz[k] = p.z;
+            ox[k] = x.x, oy[k] = x.y, oz[k] = x.z;
+            viscosity[k] = actorViscosity[sourceActor[k]];
+            float* q = &p4[4 * static_cast<size_t>(k)];
+            q[0] = p.x, q[1] = p.y, q[2] = p.z, q[3] = 0;
+            const float ex = p.x - builtX[k], ey = p.y - builtY[k], ez = p.z - builtZ[k];
+            isDrifted |= ex * ex + ey * ey + ez * ez >= limit2;
+        }
+        if (!isDrifted)
+        {
+            SetGhost();
+            return false;
+        }
+    }
+
     Vector3 lo{INFINITY, INFINITY, INFINITY}, hi = -lo;
     int k = 0;
-    actorViscosity.resize(actors.size());
     for (size_t ai = 0; ai < actors.size(); ++ai)
     {
         FluidActor& a = *actors[ai];
-        actorViscosity[ai] = a.material.viscosity;
         if (a.isDestroyed) continue;
         Vector3 g = gravity * (1.0f - a.material.buoyancy) * dt;
         for (size_t i = 0; i < a.positions.size(); ++i)
         {
             if (!a.active[i]) continue;
             Vector3 x = a.positions[i];
-            Vector3 v = (a.velocities[i] + g) * keep;
-            Vector3 move = v * dt;
-            float m2 = move.SqrMagnitude();
-            if (!(m2 <= maxMove2)) move = m2 > maxMove2 ? move * (maxMove / std::sqrt(m2)) : Vector3::zero();
-            Vector3 p = x + move;
+            Vector3 p = predict(a, i, g);
             gx[k] = p.x, gy[k] = p.y, gz[k] = p.z;
             gox[k] = x.x, goy[k] = x.y, goz[k] = x.z;
             lo.x = p.x < lo.x ? p.x : lo.x, lo.y = p.y < lo.y ? p.y : lo.y, lo.z = p.z < lo.z ? p.z : lo.z;
@@ -488,33 +570,83 @@ void FluidSolver::Gather(float dt)
             ++k;
         }
     }
+    areListsKept = true;
+    builtVersion = layoutVersion;
 
-    // Grid over the particles' box; a box too large for the cell budget is shrunk around its centre and the
-    // particles outside clamp into the border cells (still correct, only slower for those few).
+    // Grid over the particles' box. When a few strays (a splash falling away) stretch the box beyond the
+    // cell budget, it is cut to where nearly all particles are; the strays clamp into the border cells, which
+    // stays correct and costs only for them.
     const float invH = 1.0f / h;
-    double cx = std::floor(Mathf::Clamp((hi.x - lo.x) * invH, 0.0f, 1.0e6f)) + 1;
-    double cy = std::floor(Mathf::Clamp((hi.y - lo.y) * invH, 0.0f, 1.0e6f)) + 1;
-    double cz = std::floor(Mathf::Clamp((hi.z - lo.z) * invH, 0.0f, 1.0e6f)) + 1;
     const double cellBudget = std::max(4096.0, 4.0 * n);
-    gridOrigin = lo;
+    auto cellsAlong = [invH](float a, float b)
+    { return std::floor(Mathf::Clamp((b - a) * invH, 0.0f, 1.0e6f)) + 1.0; };
+    double cx = cellsAlong(lo.x, hi.x), cy = cellsAlong(lo.y, hi.y), cz = cellsAlong(lo.z, hi.z);
     if (cx * cy * cz > cellBudget)
     {
-        double f = std::cbrt(cellBudget / (cx * cy * cz));
-        cx = std::max(1.0, std::floor(cx * f));
-        cy = std::max(1.0, std::floor(cy * f));
-        cz = std::max(1.0, std::floor(cz * f));
-        Vector3 centre = (lo + hi) * 0.5f;
-        gridOrigin = centre - Vector3{float(cx), float(cy), float(cz)} * (0.5f * h);
+        constexpr int bins = 256;
+        const float* coords[3] = {gx.data(), gy.data(), gz.data()};
+        float* los[3] = {&lo.x, &lo.y, &lo.z};
+        const float cell = h;
+        float* his[3] = {&hi.x, &hi.y, &hi.z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float a = *los[axis], width = *his[axis] - a;
+            if (!(width > cell)) continue;
+            int histogram[bins] = {};
+            const float scale = bins / width;
+            for (int j = 0; j < n; ++j)
+                ++histogram[std::clamp(static_cast<int>((coords[axis][j] - a) * scale), 0, bins - 1)];
+            const int cut = n / 200; // half a percent at either end
+            int first = 0, last = bins - 1, seen = 0;
+            while (first < bins - 1 && seen + histogram[first] <= cut)
+                seen += histogram[first++];
+            seen = 0;
+            while (last > first && seen + histogram[last] <= cut)
+                seen += histogram[last--];
+            *los[axis] = a + first / scale;
+            *his[axis] = a + (last + 1) / scale;
+        }
+        cx = cellsAlong(lo.x, hi.x), cy = cellsAlong(lo.y, hi.y), cz = cellsAlong(lo.z, hi.z);
     }
+    // Still too large (fluid in two places far apart, or many strays): cut the longest axis down to the
+    // window of cells holding the most particles, keeping kernel-sized cells where the fluid is.
+    double* counts[3] = {&cx, &cy, &cz};
+    for (int guard = 0; guard < 3 && cx * cy * cz > cellBudget; ++guard)
+    {
+        int axis = 0;
+        for (int k = 1; k < 3; ++k)
+            if (*counts[k] > *counts[axis]) axis = k;
+        const double others = cx * cy * cz / *counts[axis];
+        const int keep = static_cast<int>(std::max(1.0, std::floor(cellBudget / others)));
+        float* const los[3] = {&lo.x, &lo.y, &lo.z};
+        const float* coords[3] = {gx.data(), gy.data(), gz.data()};
+        constexpr int bins = 1024;
+        const float a = *los[axis], width = static_cast<float>(*counts[axis]) * h;
+        int histogram[bins] = {};
+        const float scale = bins / width;
+        for (int j = 0; j < n; ++j)
+            ++histogram[std::clamp(static_cast<int>((coords[axis][j] - a) * scale), 0, bins - 1)];
+        const int window = std::clamp(static_cast<int>(keep * h * scale), 1, bins);
+        int inside = 0, best = -1, bestStart = 0;
+        for (int b = 0; b < bins; ++b)
+        {
+            inside += histogram[b];
+            if (b >= window) inside -= histogram[b - window];
+            if (b + 1 >= window && inside > best) best = inside, bestStart = b + 1 - window;
+        }
+        *los[axis] = a + bestStart / scale;
+        *counts[axis] = keep;
+    }
+    gridOrigin = lo;
     gridX = static_cast<int>(cx), gridY = static_cast<int>(cy), gridZ = static_cast<int>(cz);
     const size_t cells = static_cast<size_t>(gridX) * gridY * gridZ;
     cellStart.resize(cells + 1);
     std::fill(cellStart.begin(), cellStart.end(), 0);
     for (int j = 0; j < n; ++j)
     {
-        int ix = std::clamp(static_cast<int>((gx[j] - gridOrigin.x) * invH), 0, gridX - 1);
-        int iy = std::clamp(static_cast<int>((gy[j] - gridOrigin.y) * invH), 0, gridY - 1);
-        int iz = std::clamp(static_cast<int>((gz[j] - gridOrigin.z) * invH), 0, gridZ - 1);
+        int ix = static_cast<int>(Mathf::Clamp((gx[j] - gridOrigin.x) * invH, 0.0f, gridX - 1.0f));
+        int iy = static_cast<int>(Mathf::Clamp((gy[j] - gridOrigin.y) * invH, 0.0f, gridY - 1.0f));
+        int iz = static_cast<int>(Mathf::Clamp((gz[j] - gridOrigin.z) * invH, 0.0f, gridZ - 1.0f));
         uint32_t c = static_cast<uint32_t>((iz * gridY + iy) * gridX + ix);
         gCell[j] = c;
         ++cellStart[c];
@@ -531,121 +663,111 @@ void FluidSolver::Gather(float dt)
     {
         int d = --cellStart[gCell[j]];
         px[d] = gx[j], py[d] = gy[j], pz[d] = gz[j];
-        p4[4 * size_t(d)] = gx[j], p4[4 * size_t(d) + 1] = gy[j], p4[4 * size_t(d) + 2] = gz[j], p4[4 * size_t(d) + 3] = 0;
+        p4[4 * size_t(d)] = gx[j], p4[4 * size_t(d) + 1] = gy[j], p4[4 * size_t(d) + 2] = gz[j],
+               p4[4 * size_t(d) + 3] = 0;
         ox[d] = gox[j], oy[d] = goy[j], oz[d] = goz[j];
         sourceActor[d] = gActor[j];
         sourceIndex[d] = gIndex[j];
         viscosity[d] = actorViscosity[gActor[j]];
         cellOf[d] = static_cast<int>(gCell[j]);
     }
-    // The ghost: far from everything, so padded neighbour slots contribute nothing.
-    px[n] = py[n] = pz[n] = qx[n] = qy[n] = qz[n] = ghostPosition;
-    for (int k = 0; k < 3; ++k) p4[4 * size_t(n) + k] = q4[4 * size_t(n) + k] = ghostPosition;
-    ox[n] = oy[n] = oz[n] = ghostPosition;
-    lambda[n] = 0;
+    for (int j = 0; j < n; ++j)
+        builtX[j] = px[j], builtY[j] = py[j], builtZ[j] = pz[j];
+    SetGhost();
+    return true;
 }
 
-void FluidSolver::ClassifyStart(int i)
+void FluidSolver::SetGhost()
 {
-    const Vector3 o{ox[i], oy[i], oz[i]};
-    for (const ColliderPose& pose : poses)
-    {
-        if (pose.cavity < 0) continue;
-        StartSide& side = startSides[static_cast<size_t>(i) * cavityCount + pose.cavity];
-        side = {regionFar, 0.0f, 0.0f};
-        if (o.x < pose.boundsMin.x || o.y < pose.boundsMin.y || o.z < pose.boundsMin.z || o.x > pose.boundsMax.x ||
-            o.y > pose.boundsMax.y || o.z > pose.boundsMax.z)
-            continue;
-        // Where the particle started, seen from where the cavity was: that side of the walls is kept.
-        const FluidCollider& c = *pose.collider;
-        Vector3 s = pose.startInverse * (o - pose.startPosition);
-        float gxs, gzs;
-        float d = c.OutlineDistance(s.x, s.z, gxs, gzs);
-        if (d >= 0)
-            side.region = regionOutside;
-        else if (s.y >= c.Top())
-            side.region = regionAbove;
-        else if (s.y > c.Bottom() - 0.5f * radius)
-        {
-            side.region = regionInside;
-            side.wallSlack = -d - radius - pose.motion;
-            float floor = s.y - c.Bottom();
-            if (c.IsTopClosed()) floor = std::min(floor, c.Top() - s.y);
-            side.floorSlack = floor - radius - pose.motion;
-        }
-        else
-            side.region = regionBelow;
-    }
+    // Far from everything, so padded neighbour slots contribute nothing.
+    const size_t n = static_cast<size_t>(count);
+    px[n] = py[n] = pz[n] = qx[n] = qy[n] = qz[n] = ghostPosition;
+    ox[n] = oy[n] = oz[n] = ghostPosition;
+    for (int k = 0; k < 3; ++k)
+        p4[4 * n + k] = q4[4 * n + k] = ghostPosition;
+    p4[4 * n + 3] = q4[4 * n + 3] = 0;
+    for (int k = 0; k < 4; ++k)
+        v4[4 * n + k] = 0;
+    lambda[n] = 0;
 }
 
 void FluidSolver::AddWallCandidate(float* planes, Vector3 n, float d) const
 {
     if (!(d < h - radius)) return; // beyond the wall table: nothing to add
-    // Keep the nearest walls, nearest first (planes[4k + 3] holds distances during the search).
+    // Keep the nearest walls, nearest first (planes[4k + 3] holds distances while they are gathered).
     for (int k = 0; k < FluidKernels::wallPlanes; ++k)
     {
         float* slot = planes + 4 * k;
         if (!(d < slot[3])) continue;
-        for (int m = FluidKernels::wallPlanes - 1; m > k; --m) std::copy(planes + 4 * (m - 1), planes + 4 * m, planes + 4 * m);
+        for (int m = FluidKernels::wallPlanes - 1; m > k; --m)
+            std::copy(planes + 4 * (m - 1), planes + 4 * m, planes + 4 * m);
         slot[0] = n.x, slot[1] = n.y, slot[2] = n.z, slot[3] = d;
         return;
     }
 }
 
-void FluidSolver::FindWalls(int i)
+void FluidSolver::PrepareWalls(int i)
 {
+    const Vector3 o{ox[i], oy[i], oz[i]};
     float* planes = &walls[static_cast<size_t>(i) * 4 * FluidKernels::wallPlanes];
     for (int k = 0; k < FluidKernels::wallPlanes; ++k)
         planes[4 * k] = planes[4 * k + 1] = planes[4 * k + 2] = 0, planes[4 * k + 3] = FluidKernels::noWall;
-    const Vector3 p{px[i], py[i], pz[i]};
     for (const ColliderPose& pose : poses)
     {
-        if (p.x < pose.boundsMin.x - h || p.y < pose.boundsMin.y - h || p.z < pose.boundsMin.z - h ||
-            p.x > pose.boundsMax.x + h || p.y > pose.boundsMax.y + h || p.z > pose.boundsMax.z + h)
+        StartSide* side =
+            pose.cavity < 0 ? nullptr : &startSides[static_cast<size_t>(i) * cavityCount + pose.cavity];
+        if (side) *side = {regionFar, 0.0f, 0.0f};
+        if (o.x < pose.boundsMin.x - h || o.y < pose.boundsMin.y - h || o.z < pose.boundsMin.z - h ||
+            o.x > pose.boundsMax.x + h || o.y > pose.boundsMax.y + h || o.z > pose.boundsMax.z + h)
             continue;
+        // Where the particle starts the sub-step, seen from where the collider was then.
         const FluidCollider& c = *pose.collider;
-        const Vector3 l = pose.endInverse * (p - pose.endPosition);
-        if (pose.cavity < 0)
+        const Vector3 s = pose.startInverse * (o - pose.startPosition);
+        if (!side)
         {
+            // A plane through the nearest point stands for a flat face; a small round body would be taken
+            // for far more solid than it is, so those only collide.
+            const bool isRound =
+                c.Shape() == FluidColliderShape::Sphere || c.Shape() == FluidColliderShape::Capsule;
+            if (isRound && c.Radius() < 2 * h) continue;
             Vector3 n;
-            float d = c.SolidDistance(l, n);
-            AddWallCandidate(planes, pose.endRotation * n, d);
+            float d = c.SolidDistance(s, n);
+            AddWallCandidate(planes, pose.startRotation * n, d);
             continue;
         }
-        const uint8_t region = startSides[static_cast<size_t>(i) * cavityCount + pose.cavity].region;
+        float gxs, gzs;
+        const float d = c.OutlineDistance(s.x, s.z, gxs, gzs);
+        const float m = std::sqrt(gxs * gxs + gzs * gzs);
+        const Vector3 outward =
+            m > 1e-9f ? pose.startRotation * Vector3{gxs / m, 0, gzs / m} : Vector3::zero();
+        const Vector3 up = pose.startRotation * Vector3::up();
         const float bottom = c.Bottom(), top = c.Top();
-        float gxl, gzl;
-        auto wallNormal = [&](float sign)
+        // The side of the walls it starts on is the side it is kept on.
+        if (d >= 0)
         {
-            float m = std::sqrt(gxl * gxl + gzl * gzl);
-            return m > 1e-9f ? pose.endRotation * Vector3{sign * gxl / m, 0, sign * gzl / m} : Vector3::zero();
-        };
-        const Vector3 up = pose.endRotation * Vector3::up();
-        switch (region)
-        {
-        case regionInside:
-        {
-            const float dl = c.OutlineDistance(l.x, l.z, gxl, gzl);
-            if (l.y < top || c.IsTopClosed()) AddWallCandidate(planes, wallNormal(-1), -dl);
-            AddWallCandidate(planes, up, l.y - bottom);
-            if (c.IsTopClosed()) AddWallCandidate(planes, -up, top - l.y);
-            break;
+            side->region = regionOutside;
+            if (s.y < top + radius && s.y > bottom - radius) AddWallCandidate(planes, outward, d);
         }
-        case regionAbove:
-            if (c.IsTopClosed() && c.OutlineDistance(l.x, l.z, gxl, gzl) < 0)
-                AddWallCandidate(planes, up, l.y - top);
-            break;
-        case regionBelow:
-            if (c.OutlineDistance(l.x, l.z, gxl, gzl) < 0) AddWallCandidate(planes, -up, bottom - l.y);
-            break;
-        case regionOutside:
-            if (l.y < top + radius && l.y > bottom - radius)
-            {
-                const float dl = c.OutlineDistance(l.x, l.z, gxl, gzl);
-                AddWallCandidate(planes, wallNormal(1), dl);
-            }
-            break;
-        default: break;
+        else if (s.y >= top)
+        {
+            side->region = regionAbove;
+            if (c.IsTopClosed()) AddWallCandidate(planes, up, s.y - top);
+        }
+        else if (s.y > bottom - radius)
+        {
+            side->region = regionInside;
+            side->wallSlack = -d - radius - pose.motion;
+            float floor = s.y - bottom;
+            if (c.IsTopClosed()) floor = std::min(floor, top - s.y);
+            side->floorSlack = floor - radius - pose.motion;
+            AddWallCandidate(planes, -outward, -d);
+            AddWallCandidate(planes, up, s.y - bottom);
+            if (c.IsTopClosed()) AddWallCandidate(planes, -up, top - s.y);
+        }
+        else
+        {
+            side->region = regionBelow;
+            AddWallCandidate(planes, -up, bottom - s.y);
         }
     }
     // Distances become plane offsets, so the kernels follow the particle as it moves during the iterations.
@@ -653,13 +775,36 @@ void FluidSolver::FindWalls(int i)
     {
         float* w = planes + 4 * k;
         if (w[3] >= FluidKernels::noWall) continue;
-        w[3] -= w[0] * p.x + w[1] * p.y + w[2] * p.z;
+        w[3] -= w[0] * o.x + w[1] * o.y + w[2] * o.z;
+    }
+}
+
+void FluidSolver::ProjectOnWalls(int i, float& x, float& y, float& z) const
+{
+    // Between the first and the last iteration the nearest walls stand in for the colliders: flat, cheap and
+    // enough to keep the density pass honest; the last iteration projects on the real shapes.
+    const float* w = &walls[static_cast<size_t>(i) * 4 * FluidKernels::wallPlanes];
+    for (int k = 0; k < FluidKernels::wallPlanes; ++k, w += 4)
+    {
+        const float d = w[0] * x + w[1] * y + w[2] * z + w[3];
+        if (d >= radius) continue;
+        const float push = radius - d;
+        x += w[0] * push, y += w[1] * push, z += w[2] * push;
     }
 }
 
 void FluidSolver::Collide(int i, float& wx, float& wy, float& wz) const
 {
+    // A particle wedged between two colliders (a body resting on a mould's floor) is pushed out of one
+    // into the other; while more than one had to move it, another round settles it.
+    for (int round = 0; round < 3; ++round)
+        if (CollideOnce(i, wx, wy, wz) < 2) return;
+}
+
+int FluidSolver::CollideOnce(int i, float& wx, float& wy, float& wz) const
+{
     const float r = radius;
+    int moves = 0;
     for (const ColliderPose& pose : poses)
     {
         const bool pIn = wx >= pose.boundsMin.x && wy >= pose.boundsMin.y && wz >= pose.boundsMin.z &&
@@ -672,9 +817,26 @@ void FluidSolver::Collide(int i, float& wx, float& wy, float& wz) const
             Vector3 normal;
             float d = c.SolidDistance(l, normal);
             if (d >= r) continue;
+            if (d < 0 && c.Shape() == FluidColliderShape::Box)
+            {
+                // Inside a box: leave through the face it came in by, not the nearest one, so that a particle
+                // squeezed into the corner where two boxes meet does not come out inside the other.
+                const Vector3 s = pose.startInverse * (Vector3{ox[i], oy[i], oz[i]} - pose.startPosition);
+                const Vector3 e = c.HalfExtents();
+                const float gap[3] = {std::fabs(s.x) - e.x, std::fabs(s.y) - e.y, std::fabs(s.z) - e.z};
+                const int axis = gap[0] >= gap[1] && gap[0] >= gap[2] ? 0 : (gap[1] >= gap[2] ? 1 : 2);
+                if (gap[axis] > 0)
+                {
+                    const float side = s[axis] < 0 ? -1.0f : 1.0f;
+                    normal = Vector3::zero();
+                    normal[axis] = side;
+                    d = -(e[axis] - side * l[axis]);
+                }
+            }
             l += normal * (r - d);
             Vector3 w = pose.endPosition + pose.endRotation * l;
             wx = w.x, wy = w.y, wz = w.z;
+            ++moves;
             continue;
         }
         const StartSide side = startSides[static_cast<size_t>(i) * cavityCount + pose.cavity];
@@ -742,41 +904,18 @@ void FluidSolver::Collide(int i, float& wx, float& wy, float& wz) const
         if (!moved) continue;
         Vector3 w = pose.endPosition + pose.endRotation * l;
         wx = w.x, wy = w.y, wz = w.z;
+        ++moves;
     }
+    return moves;
 }
 
 void FluidSolver::UpdateVelocities(int begin, int end, float invDt)
 {
-    const float* __restrict x = px.data();
-    const float* __restrict y = py.data();
-    const float* __restrict z = pz.data();
     for (int i = begin; i < end; ++i)
     {
-        const float vxi = (x[i] - ox[i]) * invDt, vyi = (y[i] - oy[i]) * invDt, vzi = (z[i] - oz[i]) * invDt;
-        const float c = viscosity[i];
-        float sx = 0, sy = 0, sz = 0;
-        if (c > 0)
-        {
-            const uint32_t* list = &neighbours[static_cast<size_t>(i) * maxNeighbours];
-            const int n = neighbourCount[i];
-            for (int k = 0; k < n; ++k)
-            {
-                const uint32_t j = list[k];
-                const float dx = x[i] - x[j], dy = y[i] - y[j], dz = z[i] - z[j];
-                const float r2 = dx * dx + dy * dy + dz * dz;
-                if (r2 >= h2) continue;
-                const float w = h2 - r2;
-                const float ww = w * w * w;
-                sx += ww * ((x[j] - ox[j]) * invDt - vxi);
-                sy += ww * ((y[j] - oy[j]) * invDt - vyi);
-                sz += ww * ((z[j] - oz[j]) * invDt - vzi);
-            }
-            const float s = c * invLatticeSum;
-            sx *= s, sy *= s, sz *= s;
-        }
-        vx[i] = vxi + sx;
-        vy[i] = vyi + sy;
-        vz[i] = vzi + sz;
+        float* u = &v4[4 * static_cast<size_t>(i)];
+        u[0] = (px[i] - ox[i]) * invDt, u[1] = (py[i] - oy[i]) * invDt, u[2] = (pz[i] - oz[i]) * invDt,
+        u[3] = 0;
     }
 }
 
@@ -835,7 +974,8 @@ void FluidSolver::CollectContacts()
                         d = -dl, normal = {-gxl / m, 0, -gzl / m};
                         if (l.y - c.Bottom() < d) d = l.y - c.Bottom(), normal = Vector3::up();
                         if (c.IsTopClosed() && std::fabs(c.Top() - l.y) < d)
-                            d = std::fabs(c.Top() - l.y), normal = l.y <= c.Top() ? Vector3::down() : Vector3::up();
+                            d = std::fabs(c.Top() - l.y),
+                            normal = l.y <= c.Top() ? Vector3::down() : Vector3::up();
                     }
                 }
                 if (d - r >= contactOffset) continue;

@@ -23,8 +23,11 @@ class FluidWorkerPool;
 /// smoothed by the viscosity. The same inputs give the same particles, on any number of threads.
 class FluidSolver
 {
+    friend class FluidActor;
+
 public:
-    using CollisionHandler = std::function<void(FluidSolver& sender, const std::vector<FluidContact>& contacts)>;
+    using CollisionHandler =
+        std::function<void(FluidSolver& sender, const std::vector<FluidContact>& contacts)>;
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     /// A disabled solver keeps its particles where they are and raises no events.
@@ -82,7 +85,12 @@ private:
         FluidCollider* collider;
         Vector3 lastPosition;
         Quaternion lastRotation;
-        bool hasLast;
+    };
+    struct Handler
+    {
+        int id;
+        CollisionHandler fn;
+        bool isRemoved;
     };
     // Row-major rotation, cheaper to apply per particle than a quaternion.
     struct Rotation3
@@ -99,7 +107,7 @@ private:
     {
         const FluidCollider* collider;
         Vector3 startPosition, endPosition;
-        Rotation3 startInverse, endRotation, endInverse;
+        Rotation3 startRotation, startInverse, endRotation, endInverse;
         Vector3 boundsMin, boundsMax; // world, start and end united, grown by the particle radius
         float motion;                 // how far any point of its box moves during the sub-step
         int cavity;                   // index among the cavities, or -1 for a solid
@@ -119,12 +127,17 @@ private:
     void Emit(FluidActor& actor, float dt);
     void EmitLayer(FluidActor& actor, float offset);
     void PrepareColliders(float t0, float t1);
-    void Gather(float dt);
+    /// Returns whether the particles were re-sorted (and must be searched again).
+    bool Gather(float dt);
+    void SetGhost();
+    void OnLayoutChanged() { ++layoutVersion; }
     FluidKernels::View KernelView();
-    void ClassifyStart(int i);
-    void FindWalls(int i);
+    void PrepareWalls(int i);
+    void ProjectOnWalls(int i, float& x, float& y, float& z) const;
     void AddWallCandidate(float* planes, Vector3 normal, float distance) const;
     void Collide(int i, float& x, float& y, float& z) const;
+    /// Returns how many colliders moved the particle.
+    int CollideOnce(int i, float& x, float& y, float& z) const;
     void UpdateVelocities(int begin, int end, float invDt);
     void Scatter();
     void CollectContacts();
@@ -133,7 +146,7 @@ private:
     // Settings.
     float damping = 0.0f;
     int subSteps = 3;
-    int iterations = 3;
+    int iterations = 2;
     float contactOffset = 0.0f;
     float radius = 0.0f;
 
@@ -144,7 +157,7 @@ private:
     float gradScale = 0;     // spiky gradient scale in units of the normalised density
     float relaxation = 0;    // keeps lambda bounded for lonely particles
     static constexpr int wallSamples = 64;
-    float wallDensity[wallSamples] = {};  // what a resting lattice behind a wall adds, by distance to it
+    float wallDensity[wallSamples] = {}; // what a resting lattice behind a wall adds, by distance to it
     float wallGradient[wallSamples] = {};
     float wallStart = 0, wallStep = 1;
     float cornerDensity[FluidKernels::cornerSamples * FluidKernels::cornerSamples] = {};
@@ -155,7 +168,9 @@ private:
     std::vector<ColliderEntry> colliders;
     std::vector<ColliderPose> poses;
     int cavityCount = 0;
-    std::vector<std::pair<int, CollisionHandler>> handlers;
+    std::vector<Handler> handlers;
+    std::vector<Handler> addedWhileRaising; // joined once the event is over
+    bool isRaising = false;
     int nextHandlerId = 1;
     std::vector<FluidContact> contacts;
     std::unique_ptr<FluidWorkerPool> pool;
@@ -168,6 +183,7 @@ private:
     std::vector<float> px, py, pz; // predicted positions, double-buffered with qx..
     std::vector<float> qx, qy, qz;
     std::vector<float> p4, q4;     // the same, four floats per particle: one load per neighbour
+    std::vector<float> v4;         // velocities from the positions, before smoothing
     std::vector<float> ox, oy, oz; // positions at the start of the sub-step
     std::vector<float> vx, vy, vz;
     std::vector<float> lambda, density, viscosity;
@@ -175,11 +191,16 @@ private:
     std::vector<uint32_t> sourceActor, sourceIndex;
     std::vector<StartSide> startSides; // per particle and cavity
     std::vector<float> walls;          // two planes per particle, see FluidKernels::View
-    std::vector<uint32_t> neighbours;   // fixed slots per particle, padded to groups of four
+    std::vector<float> wallPush;
+    std::vector<uint32_t> neighbours;       // fixed slots per particle, padded to groups of eight
     std::vector<float> pairX, pairY, pairZ; // kernel gradient per neighbour slot, reused by the position pass
     std::vector<uint16_t> neighbourCount;
-    // Uniform grid of kernel-sized cells over the particles' box; stray particles clamp into its border cells,
-    // which keeps every neighbour within the adjacent cells.
+    // Where the particles were at the last search: a resting fluid keeps its lists for several sub-steps.
+    std::vector<float> builtX, builtY, builtZ;
+    bool areListsKept = false;
+    uint64_t layoutVersion = 0, builtVersion = 0;
+    // Uniform grid of kernel-sized cells over the particles' box; stray particles clamp into its border
+    // cells, which keeps every neighbour within the adjacent cells.
     std::vector<int> cellStart;
     int gridX = 0, gridY = 0, gridZ = 0;
     Vector3 gridOrigin;

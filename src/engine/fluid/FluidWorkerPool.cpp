@@ -19,7 +19,8 @@ inline void CpuRelax()
 FluidWorkerPool::FluidWorkerPool(int threadCount)
 {
     int extra = std::clamp(threadCount, 1, 64) - 1;
-    for (int i = 0; i < extra; ++i) workers.emplace_back([this, i] { WorkerLoop(i + 1); });
+    for (int i = 0; i < extra; ++i)
+        workers.emplace_back([this, i] { WorkerLoop(i + 1); });
 }
 
 FluidWorkerPool::~FluidWorkerPool()
@@ -30,7 +31,8 @@ FluidWorkerPool::~FluidWorkerPool()
         isSpinning = false;
     }
     wake.notify_all();
-    for (std::thread& t : workers) t.join();
+    for (std::thread& t : workers)
+        t.join();
 }
 
 void FluidWorkerPool::RunRange(int index)
@@ -63,7 +65,8 @@ void FluidWorkerPool::Run(int count, RangeCall call, void* context)
     pending.store(static_cast<int>(workers.size()), std::memory_order_relaxed);
     generation.fetch_add(1, std::memory_order_release);
     RunRange(0);
-    while (pending.load(std::memory_order_acquire) != 0) CpuRelax();
+    while (pending.load(std::memory_order_acquire) != 0)
+        CpuRelax();
 }
 
 void FluidWorkerPool::Rest()
@@ -83,7 +86,8 @@ void FluidWorkerPool::WorkerLoop(int index)
             if (isQuitting) return;
         }
         // A posted pass stays posted until every worker has run it, so none can be missed here.
-        while (isSpinning.load(std::memory_order_relaxed) || generation.load(std::memory_order_acquire) != seen)
+        while (isSpinning.load(std::memory_order_relaxed) ||
+               generation.load(std::memory_order_acquire) != seen)
         {
             unsigned g = generation.load(std::memory_order_acquire);
             if (g != seen)

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <type_traits>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace engine
@@ -23,11 +23,12 @@ public:
 
     int ThreadCount() const { return static_cast<int>(workers.size()) + 1; }
     /// Runs fn(begin, end) over [0, count) and returns when every range is done.
-    template <class Fn>
-    void ParallelFor(int count, Fn&& fn)
+    template <class Fn> void ParallelFor(int count, Fn&& fn)
     {
         Run(
-            count, [](void* context, int begin, int end) { (*static_cast<std::remove_reference_t<Fn>*>(context))(begin, end); },
+            count,
+            [](void* context, int begin, int end)
+            { (*static_cast<std::remove_reference_t<Fn>*>(context))(begin, end); },
             &fn);
     }
     /// Lets the workers go back to sleep until the next ParallelFor.

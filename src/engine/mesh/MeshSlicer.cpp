@@ -289,6 +289,12 @@ int SliceJobs::Poll()
     return delivered;
 }
 
+void SliceJobs::Wait()
+{
+    for (Job& j : jobs_)
+        j.result.wait();
+}
+
 void SliceJobs::Drain()
 {
     for (Job& j : jobs_)

@@ -47,6 +47,8 @@ public:
     int Poll();
     /// Waits for every job and delivers them all.
     void Drain();
+    /// Waits until every job has finished, delivering none (the next Poll delivers them all).
+    void Wait();
     size_t Pending() const { return jobs_.size(); }
 
 private:

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class AnimationClip;
+
+/// The state machines an Animator runs, read from a JSON resource by path ("Anim/GuestController"):
+///   {"layers": [{"name": "Base", "defaultState": "Idle",
+///     "states": [{"name": "Idle", "clip": "Anim/GuestIdle", "speed": 1}, ...],
+///     "transitions": [{"from": "Any", "to": "Walk", "trigger": "Walk", "duration": 0.2},
+///                     {"from": "Wave", "to": "Idle", "exitTime": 1}]}]}
+/// A transition fires on its trigger, or without one once the state's normalised time reaches exitTime;
+/// with both it waits for the exit time and then for the trigger. "Any" leaves from every state but the
+/// target. The first transition that can fire wins, in the order written.
+class AnimatorController
+{
+public:
+    struct State
+    {
+        std::string name;
+        std::shared_ptr<AnimationClip> clip; // may be empty: the state holds the pose
+        float speed = 1;
+    };
+    struct Transition
+    {
+        std::string from; // a state name, or "Any"
+        std::string to;
+        std::string trigger; // empty: none
+        float exitTime = -1; // < 0: none
+        float duration = 0;  // cross-fade seconds
+    };
+    struct Layer
+    {
+        std::string name;
+        std::string defaultState;
+        std::vector<State> states;
+        std::vector<Transition> transitions;
+
+        const State* FindState(std::string_view stateName) const;
+    };
+
+    std::string name;
+    std::vector<Layer> layers;
+
+    /// The controller at a resource path (cached); nullptr with a logged error when missing or malformed.
+    static std::shared_ptr<AnimatorController> Load(std::string_view path);
+    /// Reads a controller from JSON text; its clips are loaded by path. nullptr with a logged error naming
+    /// source when it is malformed or names a state that does not exist.
+    static std::shared_ptr<AnimatorController> Parse(std::string_view text, std::string_view source);
+};
+} // namespace engine

@@ -1,0 +1,223 @@
+// The popsicle's painted surface and the chocolate dip.
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
+#include "engine/fluid/FluidCollider.h"
+#include "engine/fluid/FluidSolver.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
+#include "level/GameManagerStagesSupport.h"
+#include "popsicle/ModelController.h"
+#include "popsicle/PopsiclePainter.h"
+#include "popsicle/PopsicleSetting.h"
+#include "popsicle/PourFluid.h"
+#include "sdk/SDKManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+using engine::Time;
+using engine::Tween;
+using engine::Vector3;
+using stages::SetActive;
+
+void GameManager::CreateTexture()
+{
+    std::string name = PlayerPrefs::GetString(G::GAME_MODEL_NAME);
+    if (name.empty()) engine::Log::Error("模具名字为空!");
+    GameObject* anchor = ScenePopsicleAnchor();
+    popsicleObj =
+        engine::Prefab::Instantiate("PopsiclePrefab/" + name, anchor ? anchor->transform() : nullptr);
+    popsicle = popsicleObj ? popsicleObj->GetComponent<PopsicleSetting>() : nullptr;
+    if (popsicle) popsicle->LoadingNormalTexture();
+
+    std::vector<engine::Color> colors = pickedColors;
+    if (modelController && modelController->needUpsideDown) std::reverse(colors.begin(), colors.end());
+    std::string path =
+        PopsiclePainter::MapPath(name, PlayerPrefs::GetInt(G::FOOD_PROCEPURAL_INDEX, 0), colors.size());
+    auto map = engine::Resources::Load<engine::Texture2D>(path);
+    if (map) popsicleTexture = PopsiclePainter::Paint(*map, colors);
+    if (popsicle)
+    {
+        if (engine::Material* m = popsicle->BodyMaterial(); m && popsicleTexture)
+            m->SetMainTexture(popsicleTexture);
+        popsicle->SetMaterialValue();
+    }
+    SetActive(popsicleObj, false);
+}
+
+void GameManager::CuiPiCurveInit()
+{
+    keyframs = animationCurve;
+    length = static_cast<int>(keyframs.size());
+}
+
+float GameManager::GetAnimationCurveValue(float time) const
+{
+    if (keyframs.empty() || time >= keyframs.back().x) return 0;
+    float at = time + Time::deltaTime;
+    if (at <= keyframs.front().x) return keyframs.front().y;
+    for (size_t i = 1; i < keyframs.size(); ++i)
+        if (at <= keyframs[i].x)
+        {
+            engine::Vector2 a = keyframs[i - 1], b = keyframs[i];
+            float k = b.x > a.x ? (at - a.x) / (b.x - a.x) : 1.0f;
+            return a.y + (b.y - a.y) * k;
+        }
+    return keyframs.back().y;
+}
+
+bool GameManager::IsCuiPi() const
+{
+    LevelData* recipe = stages::CurPopsicleRecipe(*gameData);
+    return recipe && recipe->sauceType == 1;
+}
+
+void GameManager::AddCuiPiStart()
+{
+    HudShowHoldHint(false);
+    GameObject* body = popsicle ? popsicle->GetPopsicleBody() : nullptr;
+    if (body && !bodyCollider)
+        if (PourFluid* fluid = EnsurePourFluid())
+        {
+            bodyCollider = fluid->AddFollowingCollider(body->transform(), "test");
+            if (bodyCollider) bodyCollider->SetCapsule(0.4f, 2.2f);
+        }
+    if (body) body->tag = "test";
+    SetActive(SceneMouldHolder(), false);
+}
+
+void GameManager::AddCuiPi()
+{
+    curveTime += Time::deltaTime;
+    timer += Time::deltaTime;
+    if (timer > duration)
+    {
+        Haptics::Feedback(0.5f);
+        timer = 0;
+    }
+    if (GameObject* anchor = ScenePopsicleAnchor(); anchor && anchor->transform()->localPosition().y > 7.15f)
+    {
+        const UserControl& uc = gameData->userControl;
+        float v =
+            uc.sauceCurveDuration > 0 ? GetAnimationCurveValue(curveTime / uc.sauceCurveDuration) : 0.0f;
+        if (v == 0 && !keyframs.empty()) v = keyframs.back().y;
+        anchor->transform()->Translate({v * uc.sauceFallSpeed * Time::deltaTime, 0, 0}, engine::Space::Self);
+    }
+    if (popsicle && popsicle->GetPopsicleBody()) popsicle->GetPopsicleBody()->tag = "test";
+}
+
+void GameManager::AddCuiPiUp()
+{
+    curveTime = 0;
+    GameObject* anchor = ScenePopsicleAnchor();
+    float y = anchor ? anchor->transform()->localPosition().y : 0.0f;
+    if (PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH, 0) == 1 &&
+        y < PlayerPrefs::GetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f))
+    {
+        if (GameObject* coat = SceneSauceCoat())
+            if (auto* r = coat->GetComponent<engine::Renderer>()) r->SetEnabled(true);
+        PlayerPrefs::SetFloat(G::GAME_SAUCE_HEIGHT, y);
+        GameObject* edge = SceneCoatEdge();
+        GameObject* line = popsicle ? popsicle->targetLine : nullptr;
+        if (edge && line && edge->transform()->position().y > line->transform()->position().y - 0.45f)
+        {
+            gp = GamePhase::Waiting;
+            AddCuiPiFinish_();
+        }
+        else if (gp != GamePhase::Waiting && !isFinshOpenMould)
+            HudShowDone(true);
+        SceneCuiPiCutOff();
+    }
+    if (bodyCollider)
+    {
+        if (PourFluid* fluid = GetComponent<PourFluid>()) fluid->RemoveCollider(bodyCollider);
+        bodyCollider = nullptr;
+    }
+    StartCoroutine(CuiPiGoUp());
+}
+
+engine::Routine GameManager::CuiPiGoUp()
+{
+    GameObject* anchor = ScenePopsicleAnchor();
+    if (!anchor) co_return;
+    engine::Transform* t = anchor->transform();
+    float from = t->localPosition().y;
+    for (float elapsed = 0; elapsed < 1.0f;)
+    {
+        co_await engine::NextFrame{};
+        if (isCuiPiMovingDown) co_return;
+        elapsed = std::min(1.0f, elapsed + Time::deltaTime);
+        Vector3 p = t->localPosition();
+        t->SetLocalPosition({p.x, from + (cuiPiPopsicleTargetY - from) * elapsed, p.z});
+    }
+}
+
+engine::Routine GameManager::WaitForUp()
+{
+    co_await CuiPiGoUp();
+    AddCuiPiFinish();
+}
+
+void GameManager::AddCuiPiFinish_()
+{
+    HudShowDone(false);
+    gp = GamePhase::Waiting;
+    HudShowHoldHint(false);
+    if (popsicle) popsicle->ToggleTargetLine(false);
+    if (isFinshOpenMould) return;
+    isFinshOpenMould = true;
+    if (GameObject* coat = SceneSauceCoat(); coat && popsicleObj)
+        coat->transform()->SetParent(popsicleObj->transform(), true);
+    GameObject* anchor = ScenePopsicleAnchor();
+    if (anchor && anchor->transform()->localPosition().y <= cuiPiPopsicleTargetY)
+        StartCoroutine(WaitForUp());
+    else
+        AddCuiPiFinish();
+}
+
+float GameManager::DipScore(float edgeY, float lineY, float current)
+{
+    float e = std::fabs(edgeY - (lineY - 0.45f));
+    return e > 0.4f ? std::max(0.0f, e / 3.0f) : current;
+}
+
+void GameManager::AddCuiPiFinish()
+{
+    GameObject* anchor = ScenePopsicleAnchor();
+    engine::Camera* cam = engine::Camera::main();
+    if (anchor)
+    {
+        engine::Transform* t = anchor->transform();
+        engine::TweenHandle seq = Tween::Sequence();
+        seq.AppendInterval(1.0f);
+        seq.Append(Tween::LocalRotate(t, {0, 90, -110}, 1.5f));
+        seq.AppendCallback(
+            [this]
+            {
+                SetActive(SceneBucket(), false);
+                if (os) os->isEnabled = false;
+            });
+        seq.Append(Tween::LocalMove(t, {-3.69f, 9.87f, 3.66f}, 1.5f));
+        if (cam) seq.Append(Tween::LocalMove(cam->transform(), {0, 1, 2}, 1.5f).SetRelative());
+        seq.AppendCallback([this] { ShowOffPopsicle(); });
+    }
+    else
+        Invoke("ShowOffPopsicle", 2.5f, [this] { ShowOffPopsicle(); });
+
+    GameObject* edge = SceneCoatEdge();
+    GameObject* line = popsicle ? popsicle->targetLine : nullptr;
+    if (edge && line)
+        PlayerPrefs::SetFloat(G::GAME_CUR_CUIPI_SCORE,
+                              DipScore(edge->transform()->position().y, line->transform()->position().y,
+                                       PlayerPrefs::GetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f)));
+    bool isPerfect = PlayerPrefs::GetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f) == 0.0f;
+    SDKManager::LogDesignEvent("um_g_add_chocolate_sauce",
+                               {"um_g_current_level", stages::Level(), "um_g_sauce_star", isPerfect});
+}

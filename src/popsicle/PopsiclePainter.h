@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Color.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Texture2D;
+}
+
+/// Paints a popsicle's surface from its region map: the red channel of each texel names a region
+/// (red k/255: region k / 10, none below 10) and region n takes the n-th picked colour.
+namespace PopsiclePainter
+{
+/// The region map's resource path for a mould name ("Model5") and layout, or "0_0" for fewer than two
+/// colours.
+std::string MapPath(const std::string& modelName, int layout, size_t colorCount);
+/// A new RGB texture of the map's size, painted; white where no picked colour applies.
+std::shared_ptr<engine::Texture2D> Paint(const engine::Texture2D& map,
+                                         const std::vector<engine::Color>& colors);
+} // namespace PopsiclePainter

@@ -1,0 +1,95 @@
+#include "popsicle/PourEmitter.h"
+
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/fluid/FluidSolver.h"
+#include "engine/render/ParticleRenderer.h"
+
+REGISTER_COMPONENT(PourEmitter)
+
+void PourEmitter::Deserialize(engine::ComponentReader& r)
+{
+    r.Read("budget", budget);
+    r.Read("restDensity", material.restDensity);
+    r.Read("viscosity", material.viscosity);
+    r.Read("buoyancy", material.buoyancy);
+    r.Read("particleRadius", material.particleRadius);
+}
+
+void PourEmitter::Join(std::shared_ptr<engine::FluidSolver> owner)
+{
+    if (actor || !owner) return;
+    solver = std::move(owner);
+    actor = solver->CreateActor(material, budget);
+    Place();
+    if (engine::ParticleRenderer* r = Renderer())
+    {
+        engine::FluidActor* a = actor;
+        r->provider = [a](engine::FluidDrawData& out) { a->GetDrawData(out); };
+    }
+}
+
+engine::ParticleRenderer* PourEmitter::Renderer() const
+{
+    return GetComponent<engine::ParticleRenderer>();
+}
+
+void PourEmitter::Place()
+{
+    if (!actor) return;
+    actor->emitterPosition = transform()->position();
+    actor->emitterRotation = transform()->rotation();
+}
+
+void PourEmitter::Update()
+{
+    Place();
+}
+
+void PourEmitter::OnDestroy()
+{
+    if (engine::ParticleRenderer* r = Renderer()) r->provider = nullptr;
+    if (solver && actor) solver->DestroyActor(actor);
+    actor = nullptr;
+}
+
+void PourEmitter::SetSpeed(float speed)
+{
+    Place();
+    if (actor) actor->speed = speed;
+}
+
+float PourEmitter::Speed() const
+{
+    return actor ? actor->speed : 0.0f;
+}
+
+void PourEmitter::SetRadius(float radius)
+{
+    if (actor) actor->emitterRadius = radius;
+}
+
+void PourEmitter::SetBudget(int count)
+{
+    budget = count;
+    if (actor) actor->SetBudget(count);
+}
+
+void PourEmitter::SetColor(engine::Color color)
+{
+    if (actor) actor->color = color;
+    if (engine::ParticleRenderer* r = Renderer()) r->particleColor = color;
+}
+
+void PourEmitter::SetRenderScale(float scale)
+{
+    if (actor) actor->radiusScale = scale;
+    if (engine::ParticleRenderer* r = Renderer()) r->radiusScale = scale;
+}
+
+void PourEmitter::SetMaterial(const engine::FluidMaterial& m)
+{
+    material = m;
+    if (actor) actor->SetMaterial(m);
+}

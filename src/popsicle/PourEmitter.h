@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/fluid/FluidMaterial.h"
+
+#include <memory>
+
+namespace engine
+{
+class FluidActor;
+class FluidSolver;
+class ParticleRenderer;
+} // namespace engine
+
+/// One pouring emitter (one per region): a fluid actor of the level's solver that lets liquid out of its
+/// object along the object's forward axis, drawn by the particle renderer on the same object.
+class PourEmitter : public engine::Component
+{
+public:
+    engine::FluidMaterial material;
+    int budget = 280;
+
+    void Deserialize(engine::ComponentReader& reader) override;
+    void Update() override;
+    void OnDestroy() override;
+
+    /// Joins the solver with the budget (once).
+    void Join(std::shared_ptr<engine::FluidSolver> owner);
+    engine::FluidActor* Actor() const { return actor; }
+    engine::ParticleRenderer* Renderer() const;
+    void SetSpeed(float speed);
+    float Speed() const;
+    void SetRadius(float radius);
+    void SetBudget(int count);
+    void SetColor(engine::Color color);
+    void SetRenderScale(float scale);
+    void SetMaterial(const engine::FluidMaterial& m);
+
+private:
+    std::shared_ptr<engine::FluidSolver> solver;
+    engine::FluidActor* actor = nullptr;
+    void Place();
+};

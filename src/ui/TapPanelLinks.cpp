@@ -1,0 +1,150 @@
+// Where the HUD reaches into the other subsystems' components: the result panel, the rate prompt, the
+// upgrade button, the stage widgets it hosts and the level driver's button handlers. A link whose component
+// is not in the game yet does nothing, so the HUD works on its own.
+#include "audio/AudioManager.h"
+#include "engine/core/GameObject.h"
+#include "level/GameManager.h"
+#include "popsicle/MouldSliderController.h"
+#include "popsicle/TasteTipsGroupController.h"
+#include "ui/ResultPanelUI.h"
+#include "ui/TapPanel.h"
+
+namespace
+{
+template <class T> T* ComponentOf(engine::GameObject* go)
+{
+    return go ? go->GetComponentInChildren<T>(true) : nullptr;
+}
+} // namespace
+
+// The result panel's own filling and coin shower belong to its component on `results`.
+void TapPanel::LinkResultPanelOnInit()
+{
+    if (auto* panel = ComponentOf<ResultPanelUI>(results)) panel->OnInit();
+}
+
+void TapPanel::LinkResultPanelFlyCoin()
+{
+    if (auto* panel = ComponentOf<ResultPanelUI>(results)) panel->SettingLevelReward();
+}
+
+// Without a rate prompt nothing holds the next-level action back.
+bool TapPanel::LinkRateGameIsDisplayPanel()
+{
+    return false;
+}
+
+void TapPanel::LinkUpgradeStartUpdate() {}
+
+void TapPanel::LinkUpgradeBtnUpdate() {}
+
+bool TapPanel::LinkUpgradeIsDisabled() const
+{
+    return false;
+}
+
+void TapPanel::LinkSetTasteTipIcon(const std::string& tastePath)
+{
+    if (auto* tips = ComponentOf<TasteTipsGroupController>(tasteTipsGroup)) tips->SetIcon(tastePath);
+}
+
+void TapPanel::LinkSetTasteTipFill(float value)
+{
+    if (auto* tips = ComponentOf<TasteTipsGroupController>(tasteTipsGroup)) tips->SetFillValue(value);
+}
+
+float TapPanel::LinkGetTasteTipFill() const
+{
+    auto* tips = ComponentOf<TasteTipsGroupController>(tasteTipsGroup);
+    return tips ? tips->GetFillValue() : 0.0f;
+}
+
+void TapPanel::LinkSetMouldSliderTime(float timeValue)
+{
+    if (auto* slider = ComponentOf<MouldSliderController>(OpenMouldSliderParent))
+        slider->SetTimeValue(timeValue);
+}
+
+// The decoration bar's routine and percentage belong to its DecorateSliderController.
+void TapPanel::LinkStartStopLocate() {}
+
+float TapPanel::LinkDecorateCurPercent() const
+{
+    return 0.0f;
+}
+
+// The cream machine's levers take the taste colours when the first taste row is filled.
+void TapPanel::LinkSetLeverColor(int, const engine::Color&) {}
+
+// The cone's target picture colours its own swirl (TargetConeIceCreamSetting).
+void TapPanel::LinkInitTargetCone(engine::GameObject*) {}
+
+void TapPanel::LinkPauseLoopSounds()
+{
+    if (AudioManager* audio = AudioManager::instance) audio->PauseLoopSfx();
+}
+
+// ---- Buttons: each press goes to the level driver's handler ----
+
+void TapPanel::OnModelButtonClick(int index)
+{
+    if (GameManager* gm = Driver()) gm->ChooseModelButtonOnClick(index);
+}
+
+void TapPanel::OnTasteButtonClick(int index)
+{
+    if (GameManager* gm = Driver()) gm->ChooseWaterButtonOnClick(index);
+}
+
+void TapPanel::OnSeasoningButtonClick(int index)
+{
+    if (GameManager* gm = Driver()) gm->ChooseSeasoningButtonOnClick(index);
+}
+
+// The cup and decoration choice handlers come with the sundae and cone stages.
+void TapPanel::OnGlassButtonClick(int) {}
+
+void TapPanel::OnSpoonButtonClick(int) {}
+
+// The to-next button ends the toppings and closes the mould.
+void TapPanel::OnToNextClick()
+{
+    if (GameManager* gm = Driver()) gm->InvokePlayBack();
+}
+
+void TapPanel::OnToAddSeasoningClick()
+{
+    if (GameManager* gm = Driver()) gm->AddSeasoning();
+}
+
+// The dip's done button.
+void TapPanel::OnToAddCuiPiClick()
+{
+    if (GameManager* gm = Driver()) gm->AddCuiPiFinish_();
+}
+
+void TapPanel::OnToShakeClick() {}
+
+void TapPanel::OnResetClick()
+{
+    if (GameManager* gm = Driver()) gm->BtnOnClickRetryLevel();
+}
+
+// Skipping a reward level plays the same level number as an ordinary level.
+void TapPanel::OnSkipClick()
+{
+    if (GameManager* gm = Driver()) gm->BtnOnClickNextLevel();
+}
+
+void TapPanel::OnFinishOpenClick()
+{
+    if (GameManager* gm = Driver()) gm->FreezingClick();
+}
+
+void TapPanel::OnGoUpgradeClick() {}
+
+void TapPanel::OnCancelUpgradeClick() {}
+
+void TapPanel::OnShopClick() {}
+
+void TapPanel::OnSettingClick() {}

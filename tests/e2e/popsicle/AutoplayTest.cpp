@@ -1,0 +1,40 @@
+// The built-in player through the runner: five popsicle levels from boot, headless, through the result
+// and unlock panels.
+#include "support/RunGame.h"
+
+#include <gtest/gtest.h>
+
+using namespace sweet::test;
+
+TEST(Autoplay, PlaysFivePopsicleLevelsFromBootThroughThePanels)
+{
+    TempDir dir;
+    RunResult r = RunGame({"--headless", "--autoplay", "5", "--save-dir", (dir / "save").string(), "--dump",
+                           (dir / "out.json").string()},
+                          dir / "out.json");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_TRUE(r.dump.contains("autoplay"));
+    const nlohmann::json& played = r.dump["autoplay"];
+    ASSERT_EQ(played.size(), 5u);
+    int coins = 0;
+    for (size_t i = 0; i < played.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(played[i]["dessert"], "Popsicle");
+        EXPECT_EQ(played[i]["recipe"], static_cast<int>(i) + 1);
+        // Levels 1-4 have no dip: mould, tastes and the freezing window give all three stars. The dip of
+        // level 5 needs the scenery's popsicle anchor and bucket, which the driver does not reach yet.
+        if (i < 4)
+            EXPECT_EQ(played[i]["stars"], 3);
+        else
+            EXPECT_GE(played[i]["stars"].get<int>(), 2);
+        // The result panel pays when it opens; a level left before that would show 0 here.
+        EXPECT_GT(played[i]["coins"].get<int>(), 0);
+        coins += played[i]["coins"].get<int>();
+    }
+    // Every level went on through the unlock panel's continue, so the last one is counted too.
+    EXPECT_EQ(r.dump["prefs"]["GameLevel"], 6);
+    EXPECT_EQ(r.dump["prefs"]["GameCoin"], coins);
+    EXPECT_TRUE(LogTexts(r.dump, "error").empty()) << LogTexts(r.dump, "error").front();
+    EXPECT_EQ(r.stderrText.find("[error]"), std::string::npos) << r.stderrText;
+}
