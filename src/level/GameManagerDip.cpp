@@ -108,7 +108,11 @@ void GameManager::AddCuiPi()
         float v =
             uc.sauceCurveDuration > 0 ? GetAnimationCurveValue(curveTime / uc.sauceCurveDuration) : 0.0f;
         if (v == 0 && !keyframs.empty()) v = keyframs.back().y;
-        anchor->transform()->Translate({v * uc.sauceFallSpeed * Time::deltaTime, 0, 0}, engine::Space::Self);
+        // The hanging popsicle's x axis runs along the lowering; take the sense of it that points down
+        // into the bucket, whichever way the model was turned.
+        float sense = anchor->transform()->right().y > 0 ? -1.0f : 1.0f;
+        anchor->transform()->Translate({sense * v * uc.sauceFallSpeed * Time::deltaTime, 0, 0},
+                                       engine::Space::Self);
     }
     if (popsicle && popsicle->GetPopsicleBody()) popsicle->GetPopsicleBody()->tag = "test";
 }
@@ -175,6 +179,10 @@ void GameManager::AddCuiPiFinish_()
     isFinshOpenMould = true;
     if (GameObject* coat = SceneSauceCoat(); coat && popsicleObj)
         coat->transform()->SetParent(popsicleObj->transform(), true);
+    // The coat's edge goes with the coat, so the score measures the dip and not the lift after it.
+    if (popsicleObj)
+        for (GameObject* marker : {SceneCoatEdge(), GameObject::Find("g2")})
+            if (marker) marker->transform()->SetParent(popsicleObj->transform(), true);
     GameObject* anchor = ScenePopsicleAnchor();
     if (anchor && anchor->transform()->localPosition().y <= cuiPiPopsicleTargetY)
         StartCoroutine(WaitForUp());

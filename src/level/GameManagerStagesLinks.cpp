@@ -8,11 +8,18 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "guests/Guests.h"
 #include "level/GameManagerStagesSupport.h"
 #include "popsicle/MouldSliderController.h"
+#include "popsicle/PourEmitter.h"
+#include "popsicle/PourFluid.h"
 #include "ui/CelebrationController.h"
 #include "ui/TapPanel.h"
+
+#include <cmath>
+#include <vector>
 
 using engine::GameObject;
 using engine::PlayerPrefs;
@@ -20,6 +27,13 @@ using engine::Random;
 
 namespace
 {
+// The chocolate pool inside the bucket (bucket-local units): a floor just under the scene's chocolate
+// surface so a small batch of particles fills it to the coat's edge.
+constexpr float kDipBasinRadius = 0.52f;
+constexpr float kDipBasinBottom = 0.6f;
+constexpr float kDipBasinTop = 0.9f;
+constexpr float kDipParticleRadius = 0.05f;
+constexpr int kDipParticleBudget = 260;
 /// The HUD component on the driver's tapPanel object, when the scene has one.
 TapPanel* HudOf(GameObject* tapPanel)
 {
@@ -217,7 +231,12 @@ GameObject* GameManager::HudMarkerLayer() const
     return tapPanel;
 }
 
-void GameManager::GuestHideOrderIcon() {}
+void GameManager::GuestHideOrderIcon()
+{
+    // The guest's thought bubble sits on the canvas, apart from the guest: hide it there.
+    Guests* box = guests ? guests->GetComponent<Guests>() : nullptr;
+    if (box && box->GuestTargerIcon) box->GuestTargerIcon->gameObject()->SetActive(false);
+}
 
 GameObject* GameManager::SceneMouldLidAnchor() const
 {
@@ -227,7 +246,8 @@ GameObject* GameManager::SceneMouldLidAnchor() const
 
 engine::TweenHandle GameManager::SceneOpenMouldBase(std::function<void()> onOpen)
 {
-    if (GameScene* gs = GameScene::instance; gs && gs->GetMould()) return gs->OpenMouldBase(std::move(onOpen));
+    if (GameScene* gs = GameScene::instance; gs && gs->GetMould())
+        return gs->OpenMouldBase(std::move(onOpen));
     // Without the scene's mould box the box "opens" in the time its tween would take.
     if (onOpen) Invoke("MouldBoxOpened", 0.5f, std::move(onOpen));
     return {};
@@ -272,6 +292,39 @@ void GameManager::SceneCuiPiCutOff()
 void GameManager::SceneLoadSauce()
 {
     if (GameScene* gs = GameScene::instance) gs->LoadSauce();
+    // The bucket's chocolate is a pool of the level's fluid: a basin that holds it, and an emitter that
+    // fills it once the mould opens, so the popsicle lowered into it really touches it.
+    GameObject* bucket = SceneBucket();
+    if (!bucket || chocolateEmitter) return;
+    PourFluid* fluid = EnsurePourFluid();
+    if (!fluid) return;
+    std::vector<engine::Vector3> ring;
+    for (int i = 0; i < 24; ++i)
+    {
+        float a = 2.0f * 3.14159265f * static_cast<float>(i) / 24.0f;
+        ring.emplace_back(kDipBasinRadius * std::cos(a), 0.0f, kDipBasinRadius * std::sin(a));
+    }
+    if (!fluid->AddCavity(bucket->transform(), ring, kDipBasinBottom, kDipBasinTop))
+    {
+        engine::Log::Error("Bucket: the chocolate basin could not be made");
+        return;
+    }
+    chocolateEmitter = engine::Prefab::Instantiate("EmitterPrefab/Emitter", bucket->transform());
+    if (!chocolateEmitter) return;
+    chocolateEmitter->name = "ChocolateEmitter";
+    chocolateEmitter->transform()->SetLocalPosition({0, kDipBasinTop + 0.3f, 0});
+    if (auto* pour = chocolateEmitter->GetComponent<PourEmitter>())
+    {
+        engine::FluidMaterial m = pour->material;
+        m.particleRadius = kDipParticleRadius;
+        m.viscosity = 0.6f;
+        pour->SetMaterial(m);
+        pour->budget = kDipParticleBudget;
+        pour->SetColor(engine::Color::FromBytes(0x6B, 0x3A, 0x22, 0xFF));
+    }
+    else
+        engine::Log::Error("EmitterPrefab/Emitter has no PourEmitter");
+    chocolateEmitter->SetActive(false);
 }
 
 GameObject* GameManager::SceneMouldBottom() const

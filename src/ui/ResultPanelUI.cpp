@@ -284,10 +284,11 @@ void ResultPanelUI::SettingProgress()
         bars[2]->decText->text = L::_(caption);
     }
 
-    int level_ = SavedProgress::GameLevel();
+    int levelNumber = SavedProgress::GameLevel();
     int resultStar = SavedProgress::GetInt(G::GAME_RESULT_STAR, 0);
     SDKManager::LogDesignEvent("um_g_get_star",
-                               {"um_g_current_level", level_, "um_g_result_star", resultStar});
+                               {"um_g_current_level", levelNumber, "um_g_result_star", resultStar});
+    if (gm) gm->Event("get_star", "Level_" + std::to_string(levelNumber) + "_" + std::to_string(resultStar));
     StartCoroutine(StarRoutine());
 }
 

@@ -329,6 +329,9 @@ void FluidSolver::Reserve(int n)
         v->resize(c * maxNeighbours);
     for (auto* v : {&builtX, &builtY, &builtZ})
         v->resize(c);
+    isDisplaced.resize(c);
+    displaced.reserve(c);
+    drifted.reserve(c);
     areListsKept = false; // the arrays moved
     neighbourCount.resize(c);
 }
@@ -413,7 +416,8 @@ void FluidSolver::Step(float dt)
         if (!handlers[k].isRemoved) handlers[k].fn(*this, contacts);
     isRaising = false;
     std::erase_if(handlers, [](const Handler& h) { return h.isRemoved; });
-    for (Handler& h : addedWhileRaising) handlers.push_back(std::move(h));
+    for (Handler& h : addedWhileRaising)
+        handlers.push_back(std::move(h));
     addedWhileRaising.clear();
 }
 
@@ -527,7 +531,7 @@ bool FluidSolver::Gather(float dt)
     {
         // The same particles in the same order as at the last search.
         const float limit2 = reuseDrift * reuseDrift * h2;
-        bool isDrifted = false;
+        drifted.clear();
         for (int k = 0; k < n; ++k)
         {
             const FluidActor& a = *actors[sourceActor[k]];
@@ -540,13 +544,10 @@ bool FluidSolver::Gather(float dt)
             float* q = &p4[4 * static_cast<size_t>(k)];
             q[0] = p.x, q[1] = p.y, q[2] = p.z, q[3] = 0;
             const float ex = p.x - builtX[k], ey = p.y - builtY[k], ez = p.z - builtZ[k];
-            isDrifted |= ex * ex + ey * ey + ez * ez >= limit2;
+            if (ex * ex + ey * ey + ez * ez >= limit2) drifted.push_back(static_cast<uint32_t>(k));
         }
-        if (!isDrifted)
-        {
-            SetGhost();
-            return false;
-        }
+        SetGhost();
+        if (drifted.empty() || RefreshDrifted()) return false;
     }
 
     Vector3 lo{INFINITY, INFINITY, INFINITY}, hi = -lo;
@@ -673,7 +674,84 @@ bool FluidSolver::Gather(float dt)
     }
     for (int j = 0; j < n; ++j)
         builtX[j] = px[j], builtY[j] = py[j], builtZ[j] = pz[j];
+    std::fill(isDisplaced.begin(), isDisplaced.begin() + n, uint8_t{0});
+    displaced.clear();
     SetGhost();
+    return true;
+}
+
+bool FluidSolver::RefreshDrifted()
+{
+    // A few fast particles (a drop on the surface) should not cost everyone a new search. Each one gets a
+    // list of its own, a little wider than the kernel, and joins its new neighbours' lists; a pair left out
+    // then still starts at least this far apart when either last made its list, as after a full search.
+    const size_t limit = std::max<size_t>(16, static_cast<size_t>(count) / 16);
+    if (displaced.size() + drifted.size() > limit) return false;
+    for (uint32_t f : drifted)
+        if (!isDisplaced[f]) isDisplaced[f] = 1, displaced.push_back(f);
+    const float reach = h * (1 + reuseDrift), reach2 = reach * reach;
+    const uint32_t ghost = static_cast<uint32_t>(count);
+    const float invH = 1.0f / h;
+    for (uint32_t f : drifted)
+    {
+        const float fx = px[f], fy = py[f], fz = pz[f];
+        uint32_t* list = &neighbours[static_cast<size_t>(f) * maxNeighbours];
+        int n = 0;
+        auto consider = [&](uint32_t j)
+        {
+            const float dx = px[j] - fx, dy = py[j] - fy, dz = pz[j] - fz;
+            if (j == f || !(dx * dx + dy * dy + dz * dz < reach2)) return true;
+            if (n >= FluidKernels::usableNeighbours) return false;
+            list[n++] = j;
+            return true;
+        };
+        // The others sit within the drift limit of where they were sorted, so two cells either way hold
+        // every one of them within reach.
+        const int ix = static_cast<int>(Mathf::Clamp((fx - gridOrigin.x) * invH, 0.0f, gridX - 1.0f));
+        const int iy = static_cast<int>(Mathf::Clamp((fy - gridOrigin.y) * invH, 0.0f, gridY - 1.0f));
+        const int iz = static_cast<int>(Mathf::Clamp((fz - gridOrigin.z) * invH, 0.0f, gridZ - 1.0f));
+        const int x0 = std::max(ix - 2, 0), x1 = std::min(ix + 2, gridX - 1);
+        for (int zz = std::max(iz - 2, 0); zz <= std::min(iz + 2, gridZ - 1); ++zz)
+            for (int yy = std::max(iy - 2, 0); yy <= std::min(iy + 2, gridY - 1); ++yy)
+            {
+                const int row = (zz * gridY + yy) * gridX;
+                for (int j = cellStart[row + x0], je = cellStart[row + x1 + 1]; j < je; ++j)
+                    if (!isDisplaced[j] && !consider(static_cast<uint32_t>(j))) return false;
+            }
+        for (uint32_t j : displaced)
+            if (!consider(j)) return false;
+        const int real = n;
+        while (n % FluidKernels::laneGroup)
+            list[n++] = ghost;
+        neighbourCount[f] = static_cast<uint16_t>(n);
+        for (int k = 0; k < real; ++k)
+            if (!AddToList(list[k], f)) return false;
+        builtX[f] = fx, builtY[f] = fy, builtZ[f] = fz;
+    }
+    return true;
+}
+
+bool FluidSolver::AddToList(uint32_t i, uint32_t j)
+{
+    uint32_t* list = &neighbours[static_cast<size_t>(i) * maxNeighbours];
+    const int n = neighbourCount[i];
+    const uint32_t ghost = static_cast<uint32_t>(count);
+    int free = -1;
+    for (int k = n - 1; k >= 0; --k)
+    {
+        if (list[k] == j) return true;
+        if (list[k] == ghost) free = k;
+    }
+    if (free >= 0)
+    {
+        list[free] = j;
+        return true;
+    }
+    if (n + FluidKernels::laneGroup > FluidKernels::usableNeighbours) return false;
+    list[n] = j;
+    for (int k = 1; k < FluidKernels::laneGroup; ++k)
+        list[n + k] = ghost;
+    neighbourCount[i] = static_cast<uint16_t>(n + FluidKernels::laneGroup);
     return true;
 }
 

@@ -129,6 +129,10 @@ private:
     void PrepareColliders(float t0, float t1);
     /// Returns whether the particles were re-sorted (and must be searched again).
     bool Gather(float dt);
+    /// New lists for the few particles that drifted too far, keeping everyone else's; false when too many
+    /// moved or a list would overflow, and a full search is due.
+    bool RefreshDrifted();
+    bool AddToList(uint32_t i, uint32_t j);
     void SetGhost();
     void OnLayoutChanged() { ++layoutVersion; }
     FluidKernels::View KernelView();
@@ -198,6 +202,9 @@ private:
     // Where the particles were at the last search: a resting fluid keeps its lists for several sub-steps.
     std::vector<float> builtX, builtY, builtZ;
     bool areListsKept = false;
+    // Particles whose lists were made again since the last sort: the grid no longer holds them where they are.
+    std::vector<uint32_t> displaced, drifted;
+    std::vector<uint8_t> isDisplaced;
     uint64_t layoutVersion = 0, builtVersion = 0;
     // Uniform grid of kernel-sized cells over the particles' box; stray particles clamp into its border
     // cells, which keeps every neighbour within the adjacent cells.

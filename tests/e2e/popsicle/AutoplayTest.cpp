@@ -22,12 +22,9 @@ TEST(Autoplay, PlaysFivePopsicleLevelsFromBootThroughThePanels)
         SCOPED_TRACE(i);
         EXPECT_EQ(played[i]["dessert"], "Popsicle");
         EXPECT_EQ(played[i]["recipe"], static_cast<int>(i) + 1);
-        // Levels 1-4 have no dip: mould, tastes and the freezing window give all three stars. The dip of
-        // level 5 needs the scenery's popsicle anchor and bucket, which the driver does not reach yet.
-        if (i < 4)
-            EXPECT_EQ(played[i]["stars"], 3);
-        else
-            EXPECT_GE(played[i]["stars"].get<int>(), 2);
+        // Mould, tastes and the freezing window give all three stars; level 5 adds the chocolate dip,
+        // held until the coat reaches the line, which keeps the third.
+        EXPECT_EQ(played[i]["stars"], 3);
         // The result panel pays when it opens; a level left before that would show 0 here.
         EXPECT_GT(played[i]["coins"].get<int>(), 0);
         coins += played[i]["coins"].get<int>();
@@ -35,6 +32,9 @@ TEST(Autoplay, PlaysFivePopsicleLevelsFromBootThroughThePanels)
     // Every level went on through the unlock panel's continue, so the last one is counted too.
     EXPECT_EQ(r.dump["prefs"]["GameLevel"], 6);
     EXPECT_EQ(r.dump["prefs"]["GameCoin"], coins);
+    // The dip really touched the chocolate and ended at the line: a perfect dip.
+    EXPECT_EQ(r.dump["prefs"]["GameSauceTouch"], 1);
+    EXPECT_EQ(r.dump["prefs"]["GameCurCuiPiScore"], 0.0);
     EXPECT_TRUE(LogTexts(r.dump, "error").empty()) << LogTexts(r.dump, "error").front();
     EXPECT_EQ(r.stderrText.find("[error]"), std::string::npos) << r.stderrText;
 }

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -47,7 +48,9 @@ REGISTER_COMPONENT(LifeProbe)
 class SceneTest : public testing::Test
 {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "sweet_scene_test";
+    // One folder per process: CTest runs the cases of this file side by side.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sweet_scene_test_" + std::to_string(getpid()));
     void SetUp() override
     {
         Events().clear();
@@ -64,6 +67,11 @@ protected:
               "partner": {"ref": "Lid"}}], "children": [{"name": "Lid", "position": [0, 1, 0]}]}})");
         Resources::SetSearchPaths({dir});
         Resources::ClearCache();
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 };
