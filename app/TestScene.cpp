@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Clickable.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace
 {
@@ -19,13 +19,13 @@ public:
     void Update() override
     {
         if (Input::GetMouseButtonDown(0))
-            PlayerPrefs::SetInt("TestDowns", PlayerPrefs::GetInt("TestDowns") + 1);
+            PreferenceStore::SetInt("TestDowns", PreferenceStore::GetInt("TestDowns") + 1);
         if (Input::GetMouseButtonUp(0))
         {
-            PlayerPrefs::SetInt("TestUps", PlayerPrefs::GetInt("TestUps") + 1);
+            PreferenceStore::SetInt("TestUps", PreferenceStore::GetInt("TestUps") + 1);
             Vector3 p = Input::mousePosition();
-            PlayerPrefs::SetString("TestLastUp", std::to_string(static_cast<int>(p.x)) + "," +
-                                                     std::to_string(static_cast<int>(p.y)));
+            PreferenceStore::SetString("TestLastUp", std::to_string(static_cast<int>(p.x)) + "," +
+                                                         std::to_string(static_cast<int>(p.y)));
         }
     }
 };
@@ -34,7 +34,10 @@ class TestSceneButton : public Component, public Clickable
 {
 public:
     bool CanClick() const override { return isActiveAndEnabled(); }
-    void Click() override { PlayerPrefs::SetInt("TestClicks", PlayerPrefs::GetInt("TestClicks") + 1); }
+    void Click() override
+    {
+        PreferenceStore::SetInt("TestClicks", PreferenceStore::GetInt("TestClicks") + 1);
+    }
 };
 
 [[maybe_unused]] const bool registered = []

@@ -14,7 +14,7 @@
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Screenshot.h"
 #include "engine/resources/Resources.h"
 #include "popsicle/AutoPlayer.h"
@@ -159,7 +159,7 @@ nlohmann::json BuildDump(Engine& engine)
     // Frames are fixed, so the run time is exact in frames; print it without float drift.
     d["time"] = std::round(engine.frame() * (1000000.0 / 30.0)) / 1000000.0;
     nlohmann::json prefs = nlohmann::json::object();
-    for (auto& [key, value] : PlayerPrefs::All())
+    for (auto& [key, value] : PreferenceStore::All())
         std::visit([&](auto&& v) { prefs[key] = v; }, value);
     d["prefs"] = prefs;
     nlohmann::json log = nlohmann::json::array();
@@ -227,7 +227,7 @@ int main(int argc, char** argv)
 
     std::error_code ec;
     fs::create_directories(LaunchOptions::saveDir, ec);
-    if (!PlayerPrefs::Open(LaunchOptions::saveDir))
+    if (!PreferenceStore::Open(LaunchOptions::saveDir))
         return Fail("cannot open the save folder " + LaunchOptions::saveDir.string());
     for (const Arguments::Pref& p : args.prefs)
     {
@@ -236,15 +236,15 @@ int main(int argc, char** argv)
         {
             int v = 0;
             std::from_chars(p.value.data(), p.value.data() + p.value.size(), v);
-            PlayerPrefs::SetInt(p.key, v);
+            PreferenceStore::SetInt(p.key, v);
         }
         if (p.type == "float")
         {
             float v = 0;
             std::from_chars(p.value.data(), p.value.data() + p.value.size(), v);
-            PlayerPrefs::SetFloat(p.key, v);
+            PreferenceStore::SetFloat(p.key, v);
         }
-        if (p.type == "string") PlayerPrefs::SetString(p.key, p.value);
+        if (p.type == "string") PreferenceStore::SetString(p.key, p.value);
     }
     Random::InitState(LaunchOptions::seed);
 
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
         {
             std::fprintf(stderr, "sweetshop: cannot open a window: %s (use --headless to run without one)\n",
                          error.c_str());
-            PlayerPrefs::Close();
+            PreferenceStore::Close();
             return 1;
         }
         window.SetTitle("Sweet Shop");
@@ -320,6 +320,6 @@ int main(int argc, char** argv)
             rc = 1;
         }
     }
-    PlayerPrefs::Close();
+    PreferenceStore::Close();
     return rc;
 }

@@ -35,7 +35,7 @@ std::vector<Vector2> PopsicleOutline(float halfWidth, float halfLength)
     for (int end = 0; end < 2; ++end)
         for (int k = 0; k <= arc; ++k)
         {
-            float a = Mathf::PI * (end + float(k) / arc);
+            float a = Maths::PI * (end + float(k) / arc);
             float cz = end == 0 ? straight : -straight;
             points.push_back({halfWidth * std::cos(a), cz + halfWidth * std::sin(a)});
         }
@@ -47,7 +47,7 @@ std::vector<Vector2> CircleOutline(float r)
     std::vector<Vector2> points;
     for (int k = 0; k < 32; ++k)
     {
-        float a = 2 * Mathf::PI * k / 32;
+        float a = 2 * Maths::PI * k / 32;
         points.push_back({r * std::cos(a), r * std::sin(a)});
     }
     return points;

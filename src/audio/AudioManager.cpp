@@ -7,14 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Dump.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "sdk/SDKManager.h"
 
 #include <nlohmann/json.hpp>
 
 using engine::AudioClip;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 REGISTER_COMPONENT(AudioManager)
 
@@ -38,7 +38,7 @@ std::vector<AudioManager::Played>& PlayedList()
 
 bool AudioOn()
 {
-    return PlayerPrefs::GetInt(G::AUDIO, 1) != 0;
+    return PreferenceStore::GetInt(G::AUDIO, 1) != 0;
 }
 } // namespace
 
@@ -173,8 +173,8 @@ void AudioManager::Start()
     Record(gentleWaveClip, "ambience1");
     amibience->Play();
     Record(amibienceClip, "ambience2");
-    StopAudio(PlayerPrefs::GetInt(G::AUDIO, 1) != 1);
-    engine::GameObject::DontDestroyOnLoad(gameObject());
+    StopAudio(PreferenceStore::GetInt(G::AUDIO, 1) != 1);
+    engine::GameObject::KeepAcrossLoads(gameObject());
 }
 
 void AudioManager::StopAudio(bool enabled)

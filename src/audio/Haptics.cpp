@@ -3,12 +3,12 @@
 #include "data/G.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Vibration.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <algorithm>
 #include <cmath>
 
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 HapticIntensity Haptics::LevelOf(float intensity)
 {
@@ -23,7 +23,7 @@ void Haptics::Feedback(float intensity)
 
 void Haptics::Feedback(HapticIntensity hapticIntensity)
 {
-    if (PlayerPrefs::GetInt(G::Haptic, 1) == 0) return;
+    if (PreferenceStore::GetInt(G::Haptic, 1) == 0) return;
     VibrateAndroid(hapticIntensity);
 }
 

@@ -4,7 +4,7 @@
 #include "data/NumberText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <chrono>
 #include <cmath>
@@ -13,7 +13,7 @@
 
 namespace
 {
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 void WarnFallback(std::string_view key, const std::string& found, const std::string& used)
 {
@@ -44,7 +44,7 @@ long long DaysFromYearOne(long long year, unsigned month, unsigned day)
 
 int SavedProgress::GetInt(std::string_view key, int defaultValue)
 {
-    std::optional<PlayerPrefs::Value> raw = PlayerPrefs::GetRaw(key);
+    std::optional<PreferenceStore::Value> raw = PreferenceStore::GetRaw(key);
     if (!raw) return defaultValue;
     if (const int* i = std::get_if<int>(&*raw)) return *i;
     if (const float* f = std::get_if<float>(&*raw))
@@ -71,7 +71,7 @@ int SavedProgress::GetInt(std::string_view key, int defaultValue)
 
 float SavedProgress::GetFloat(std::string_view key, float defaultValue)
 {
-    std::optional<PlayerPrefs::Value> raw = PlayerPrefs::GetRaw(key);
+    std::optional<PreferenceStore::Value> raw = PreferenceStore::GetRaw(key);
     if (!raw) return defaultValue;
     if (const float* f = std::get_if<float>(&*raw))
     {
@@ -96,7 +96,7 @@ float SavedProgress::GetFloat(std::string_view key, float defaultValue)
 
 std::string SavedProgress::GetString(std::string_view key, std::string_view defaultValue)
 {
-    std::optional<PlayerPrefs::Value> raw = PlayerPrefs::GetRaw(key);
+    std::optional<PreferenceStore::Value> raw = PreferenceStore::GetRaw(key);
     if (!raw) return std::string(defaultValue);
     if (const std::string* s = std::get_if<std::string>(&*raw)) return *s;
     std::string text = std::holds_alternative<int>(*raw) ? std::to_string(std::get<int>(*raw))
@@ -143,7 +143,7 @@ void SavedProgress::SetPreviousGlobalLevels(const std::vector<int>& ids)
     std::string text;
     for (size_t i = 0; i < ids.size(); ++i)
         text += (i ? "," : "") + std::to_string(ids[i]);
-    PlayerPrefs::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, text);
+    PreferenceStore::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, text);
 }
 
 std::optional<SavedProgress::PreviousLevel> SavedProgress::GetPreviousLevel()
@@ -164,8 +164,8 @@ std::optional<SavedProgress::PreviousLevel> SavedProgress::GetPreviousLevel()
 
 void SavedProgress::SetPreviousLevel(TargetFood food, int levelDataId)
 {
-    PlayerPrefs::SetString(G::GAME_PREVIOUS_LEVEL,
-                           std::to_string(static_cast<int>(food)) + "_" + std::to_string(levelDataId));
+    PreferenceStore::SetString(G::GAME_PREVIOUS_LEVEL,
+                               std::to_string(static_cast<int>(food)) + "_" + std::to_string(levelDataId));
 }
 
 bool SavedProgress::IsDefaultTaiyakiPot(std::string_view value)

@@ -4,7 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -42,6 +42,6 @@ void CooktopSetting::InitBakeProgressTexture(int id)
 void CooktopSetting::SetCooktopProgress(float percent)
 {
     if (!bakeProgress) return;
-    float t = engine::Mathf::Clamp01(percent);
-    bakeProgress->transform()->SetLocalPosition({engine::Mathf::Lerp(originX, endX, t), 0, 0});
+    float t = engine::Maths::Clamp01(percent);
+    bakeProgress->transform()->SetLocalPosition({engine::Maths::Lerp(originX, endX, t), 0, 0});
 }

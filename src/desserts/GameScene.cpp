@@ -477,7 +477,7 @@ void GameScene::BakeMouldMoveToCooktop()
         Log::Error("GameScene.BakeMouldMoveToCooktop: no bake pan or no main camera");
         return;
     }
-    StartCoroutine(MoveToCooktop(bakeMould->transform(), cam));
+    StartRoutine(MoveToCooktop(bakeMould->transform(), cam));
 }
 
 engine::Routine GameScene::MoveToCooktop(engine::Transform* pan, engine::Transform* cam)
@@ -503,7 +503,7 @@ void GameScene::BakeMouldReturnOrigin(std::shared_ptr<engine::Texture2D> texture
         return;
     }
     if (gm->snapperBakeParent) gm->snapperBakeParent->transform()->SetParent(bakeMould->transform(), true);
-    StartCoroutine(ReturnOrigin(bakeMould->transform(), cam, std::move(texture)));
+    StartRoutine(ReturnOrigin(bakeMould->transform(), cam, std::move(texture)));
 }
 
 engine::Routine GameScene::ReturnOrigin(engine::Transform* pan, engine::Transform* cam,
@@ -531,7 +531,7 @@ void GameScene::BakeMouldMoveToBottomPad(std::shared_ptr<engine::Texture2D> text
         Log::Error("GameScene.BakeMouldMoveToBottomPad: no cake holder or no main camera");
         return;
     }
-    StartCoroutine(TurnOutOntoPad(gm->snapperBakeParent->transform(), cam, std::move(texture)));
+    StartRoutine(TurnOutOntoPad(gm->snapperBakeParent->transform(), cam, std::move(texture)));
 }
 
 engine::Routine GameScene::TurnOutOntoPad(engine::Transform* cake, engine::Transform* cam,

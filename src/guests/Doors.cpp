@@ -3,7 +3,7 @@
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,16 +23,16 @@ void Doors::Deserialize(ComponentReader& reader)
 void Doors::Open()
 {
     gameObject()->SetActive(true);
-    StartCoroutine(Slide(leftDoor, 0, -kOpenOffset, SlideEnd::Hide));
-    StartCoroutine(Slide(rightDoor, 0, kOpenOffset, SlideEnd::Hide));
+    StartRoutine(Slide(leftDoor, 0, -kOpenOffset, SlideEnd::Hide));
+    StartRoutine(Slide(rightDoor, 0, kOpenOffset, SlideEnd::Hide));
 }
 
 void Doors::Close(std::function<void()> cb)
 {
     gameObject()->SetActive(true);
     callback = std::move(cb);
-    StartCoroutine(Slide(leftDoor, -kOpenOffset, 0, SlideEnd::Nothing));
-    StartCoroutine(Slide(rightDoor, kOpenOffset, 0, SlideEnd::CallbackThenHide));
+    StartRoutine(Slide(leftDoor, -kOpenOffset, 0, SlideEnd::Nothing));
+    StartRoutine(Slide(rightDoor, kOpenOffset, 0, SlideEnd::CallbackThenHide));
 }
 
 Routine Doors::Slide(Image* door, float from, float to, SlideEnd end)
@@ -45,7 +45,7 @@ Routine Doors::Slide(Image* door, float from, float to, SlideEnd end)
         t += Time::deltaTime * (t / kSlideDuration + 1);
         if (rect)
             rect->SetAnchoredPosition(
-                {Mathf::LerpUnclamped(from, to, Mathf::Clamp01(t / kSlideDuration)), 0});
+                {Maths::LerpUnclamped(from, to, Maths::Clamp01(t / kSlideDuration)), 0});
         co_await NextFrame{};
     }
     if (end == SlideEnd::CallbackThenHide && callback) callback();

@@ -4,7 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
@@ -113,8 +113,8 @@ Node* Grid::NodeFromWorldPoint(engine::Vector3 worldPos)
     engine::Vector3 d = worldPos - transform()->position();
     float px = worldGridSize.x > 0 ? Fraction01((d.x + worldGridSize.x / 2) / worldGridSize.x) : 0.0f;
     float pz = worldGridSize.y > 0 ? Fraction01((d.z + worldGridSize.y / 2) / worldGridSize.y) : 0.0f;
-    int x = engine::Mathf::RoundToInt(px * (gridSizeX - 1));
-    int y = engine::Mathf::RoundToInt(pz * (gridSizeY - 1));
+    int x = engine::Maths::RoundToInt(px * (gridSizeX - 1));
+    int y = engine::Maths::RoundToInt(pz * (gridSizeY - 1));
     return &grid[x][y];
 }
 

@@ -96,7 +96,7 @@ void Guest::GuestBehaviour(bool isReset)
     if (!isReset)
     {
         isWalkStarted = true;
-        StartCoroutine(WalkIn());
+        StartRoutine(WalkIn());
         return;
     }
     transform()->SetLocalScale(Vector3::one() * kShownScale);

@@ -4,7 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
@@ -76,7 +76,7 @@ std::shared_ptr<Mesh> GuestBody::BuildMesh(float radius, float height, float fac
         for (int i = 0; i <= cols; ++i)
         {
             float t = static_cast<float>(i) / cols;
-            float a = Mathf::Deg2Rad * Mathf::LerpUnclamped(fa, -fa, t); // left to right seen from in front
+            float a = Maths::Deg2Rad * Maths::LerpUnclamped(fa, -fa, t); // left to right seen from in front
             Vector3 p{rho * std::sin(a), y, rho * std::cos(a)};
             Vector3 normal = (p - axis).Normalized();
             v.push_back(p + normal * lift);

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Dump.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "guests/Guest.h"
@@ -41,7 +41,7 @@ Json GuestDump()
     Transform* t = guest->transform();
     Json out = {
         {"name", guest->gameObject()->name},
-        {"guestId", PlayerPrefs::GetInt(G::GAME_GUEST_ID, 0)},
+        {"guestId", PreferenceStore::GetInt(G::GAME_GUEST_ID, 0)},
         {"localPosition", ToJson(t->localPosition())},
         {"targetPos", ToJson(guest->targetPos)},
         {"localScale", ToJson(t->localScale())},
@@ -92,7 +92,7 @@ Guests::Choice Guests::ChooseGuest() const
     }
 
     int npcId = gm ? gm->globalLevelData.npcId : 0;
-    if (npcId != 0) PlayerPrefs::SetInt(G::SPECIAL_NPC_LEVEL, 1);
+    if (npcId != 0) PreferenceStore::SetInt(G::SPECIAL_NPC_LEVEL, 1);
     if (gm && gm->IsRewardLevel())
     {
         int id = gm->CurrentRewardLevel()->npcName;
@@ -118,7 +118,7 @@ Guest* Guests::CreateGuest()
                    "0 ...): the level has no guest");
         return nullptr;
     }
-    PlayerPrefs::SetInt(G::GAME_GUEST_ID, choice.guestId);
+    PreferenceStore::SetInt(G::GAME_GUEST_ID, choice.guestId);
 
     GameObject* go = Prefab::Instantiate(choice.path, transform());
     Guest* guest = go ? go->GetComponent<Guest>() : nullptr;

@@ -1,6 +1,5 @@
 // The level driver's creation, the choice of the level and its start.
 #include "level/GameManager.h"
-#include "sdk/SDKManager.h"
 
 #include "data/DataCenter.h"
 #include "data/G.h"
@@ -14,11 +13,12 @@
 #include "engine/core/Time.h"
 #include "engine/fluid/FluidSolver.h"
 #include "engine/platform/Dump.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
+#include "sdk/SDKManager.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ REGISTER_COMPONENT(GameManager)
 
 using engine::GameObject;
 using engine::Log;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Random;
 using engine::Vector2;
 using engine::Vector3;
@@ -179,7 +179,7 @@ void GameManager::OnDestroy()
 {
     if (instance != this) return;
     // A driver that never read the saved online time has nothing of its own to save over it.
-    if (isOnlineTimerLoaded) PlayerPrefs::SetFloat(G::UPGRADE_ONLINE_TIME, onlineTimer);
+    if (isOnlineTimerLoaded) PreferenceStore::SetFloat(G::UPGRADE_ONLINE_TIME, onlineTimer);
     instance = nullptr;
 }
 
@@ -253,9 +253,9 @@ void GameManager::GameStartInit()
     EmitterTimes.assign(3, 0.0f);
     if (!levelData) return;
 
-    PlayerPrefs::SetInt(G::GAME_RESULT_STAR, 0);
-    PlayerPrefs::SetInt(G::GAME_RESULT_MODEL, 0);
-    PlayerPrefs::SetInt(G::Game_RESULT_TASTE, 0);
+    PreferenceStore::SetInt(G::GAME_RESULT_STAR, 0);
+    PreferenceStore::SetInt(G::GAME_RESULT_MODEL, 0);
+    PreferenceStore::SetInt(G::Game_RESULT_TASTE, 0);
     if (engine::Camera* cam = engine::Camera::main()) mainCameraFieldOfView = cam->fieldOfView();
     AddWaterMaxTime = IsMakeConeIceCream() ? levelData->curveMaxTime : 4.0f;
     previousLevelLength = 1;
@@ -319,9 +319,9 @@ void GameManager::InitOpenMouldWindow(bool hasOwnWindow)
         }
         bottle = jiangLiaoGuanPopsicle;
         InitEmitter();
-        PlayerPrefs::SetInt(G::GAME_SAUCE_TOUCH, 0);
-        PlayerPrefs::SetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f);
-        PlayerPrefs::SetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f);
+        PreferenceStore::SetInt(G::GAME_SAUCE_TOUCH, 0);
+        PreferenceStore::SetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f);
+        PreferenceStore::SetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f);
         seasonings.clear();
         AddSeasoningCount = 70;
         CuiPiCurveInit();
@@ -369,7 +369,7 @@ void GameManager::InitOpenMouldWindow(bool hasOwnWindow)
         bottle = SceneCreamMachine();
         mcSeasonings.clear();
         if (IsMakeMcFlurry()) originMcFlurryScale = {0.75f, 0.5f, 0.75f};
-        PlayerPrefs::SetInt(G::GAME_CUI_SKILL, 0);
+        PreferenceStore::SetInt(G::GAME_CUI_SKILL, 0);
         break;
     }
 }
@@ -430,7 +430,7 @@ void GameManager::ChooseGlobalLevel(GameData& gd)
     if (SavedProgress::GetString(G::GAME_PREVIOUS_GLOBAL_LEVEL).empty())
     {
         recent = {level};
-        PlayerPrefs::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, std::to_string(level));
+        PreferenceStore::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, std::to_string(level));
     }
     else
         recent = SavedProgress::PreviousGlobalLevels();
@@ -519,7 +519,7 @@ void GameManager::SetTargetFood(TargetFood food)
 void GameManager::Prepare()
 {
     GuestsCreate();
-    StartCoroutine(IdleExpression());
+    StartRoutine(IdleExpression());
     AfterMoveRndInvoke();
 }
 
@@ -532,7 +532,7 @@ void GameManager::AfterMoveRndInvoke()
 
 void GameManager::AfterMove()
 {
-    PlayerPrefs::SetInt(G::GAME_RESET, 0);
+    PreferenceStore::SetInt(G::GAME_RESET, 0);
     HudShow(true);
     gp = GamePhase::StartOpenMould;
 }

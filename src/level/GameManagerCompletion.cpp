@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/tween/Tween.h"
@@ -17,7 +17,7 @@
 #include <algorithm>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::RotateMode;
 using engine::Tween;
 using engine::TweenHandle;
@@ -50,7 +50,7 @@ void GameManager::ShowOffPopsicle()
     }
     SetActive(SceneMouldHolder(), false);
     SetActive(EnterSoildColorPlane, false);
-    StartCoroutine(ShowOffPopsicleSequence());
+    StartRoutine(ShowOffPopsicleSequence());
 }
 
 engine::Routine GameManager::ShowOffPopsicleSequence()
@@ -85,7 +85,7 @@ engine::Routine GameManager::ShowOffPopsicleSequence()
     SetActive(fogFx, false);
     SceneShowMouldHolderClosed();
     SceneExitSoildColor();
-    ExitSoildColor([this] { StartCoroutine(ExitSoildColor_()); });
+    ExitSoildColor([this] { StartRoutine(ExitSoildColor_()); });
 }
 
 engine::Routine GameManager::ExitSoildScene(GameObject* snapperHead, GameObject* snapperTail,
@@ -119,7 +119,7 @@ engine::Routine GameManager::ExitSoildScene(GameObject* snapperHead, GameObject*
     else
         handOver();
     co_await WaitForSeconds{1.0f};
-    StartCoroutine(ExitSoildColor_());
+    StartRoutine(ExitSoildColor_());
 }
 
 void GameManager::ExitSoildColor(std::function<void()> callback)
@@ -149,11 +149,11 @@ engine::Routine GameManager::ExitSoildColor_()
     PlayVictory();
     co_await WaitForSeconds{0.5f};
 
-    if ((IsMakeMcFlurry() || IsMakeConeIceCream()) && PlayerPrefs::GetInt(G::GAME_RESULT_SPOON, 0) == 1 &&
-        PlayerPrefs::GetInt(G::GAME_RESULT_GLASS, 0) == 1)
-        PlayerPrefs::SetInt(G::GAME_RESULT_STAR, PlayerPrefs::GetInt(G::GAME_RESULT_STAR, 0) + 1);
+    if ((IsMakeMcFlurry() || IsMakeConeIceCream()) && PreferenceStore::GetInt(G::GAME_RESULT_SPOON, 0) == 1 &&
+        PreferenceStore::GetInt(G::GAME_RESULT_GLASS, 0) == 1)
+        PreferenceStore::SetInt(G::GAME_RESULT_STAR, PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0) + 1);
     // Stars 0 to 3 read as Sad, Idle, Happy and Wink.
-    int stars = std::clamp(PlayerPrefs::GetInt(G::GAME_RESULT_STAR, 0), 0, 3);
+    int stars = std::clamp(PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0), 0, 3);
     GuestSetExpression(static_cast<Expression>(stars));
     EmojiSetExpression(static_cast<Expression>(stars));
     co_await WaitForSeconds{0.5f};
@@ -197,14 +197,14 @@ void GameManager::Reset(bool isNext)
 
 void GameManager::BtnOnClickNextLevel()
 {
-    PlayerPrefs::SetInt(G::SPECIAL_NPC_LEVEL, 0);
+    PreferenceStore::SetInt(G::SPECIAL_NPC_LEVEL, 0);
     SDKManager::LogDesignEvent("um_g_game_next", {"um_g_current_level", SavedProgress::GameLevel()});
-    PlayerPrefs::SetInt(G::GAME_RESET, 0);
+    PreferenceStore::SetInt(G::GAME_RESET, 0);
     NextLevel();
     // The reload waits for the end of the frame, so the ad and the reward record still happen here.
     if (ShouldPlayNextLevelAd()) NextLevelByAd(SDKManager::SCENARIO_NEXT_LEVEL);
     // The same level number comes back as a normal level.
-    if (rewardLevel) PlayerPrefs::SetInt(G::GAME_REWARDLEVEL_ID, rewardLevel->id);
+    if (rewardLevel) PreferenceStore::SetInt(G::GAME_REWARDLEVEL_ID, rewardLevel->id);
 }
 
 void GameManager::NextLevel()
@@ -212,7 +212,7 @@ void GameManager::NextLevel()
     if (!HudIsNextOnClick()) return;
     ads.CountNextLevel();
     // A reward level does not advance the level counter.
-    if (!rewardLevel) PlayerPrefs::SetInt(G::GAME_LEVEL, SavedProgress::GameLevel() + 1);
+    if (!rewardLevel) PreferenceStore::SetInt(G::GAME_LEVEL, SavedProgress::GameLevel() + 1);
     ReloadLevelScene();
 }
 
@@ -220,7 +220,7 @@ void GameManager::BtnOnClickRetryLevel()
 {
     SDKManager::LogDesignEvent("um_g_game_retry", {"um_g_current_level", SavedProgress::GameLevel(),
                                                    "um_g_event_status", SceneIsFail() ? "Fail" : "Normal"});
-    PlayerPrefs::SetInt(G::GAME_RESET, 1);
+    PreferenceStore::SetInt(G::GAME_RESET, 1);
     if (ShouldPlayRetryLevelAd())
         RetryLevelByAd(SDKManager::SCENARIO_RETRY);
     else
@@ -235,8 +235,8 @@ void GameManager::RetryLevel()
 
 void GameManager::BtnOnClickLastLevel()
 {
-    PlayerPrefs::SetInt(G::SPECIAL_NPC_LEVEL, 0);
-    PlayerPrefs::SetInt(G::GAME_RESET, 0);
-    PlayerPrefs::SetInt(G::GAME_LEVEL, std::max(SavedProgress::GameLevel() - 1, 1));
+    PreferenceStore::SetInt(G::SPECIAL_NPC_LEVEL, 0);
+    PreferenceStore::SetInt(G::GAME_RESET, 0);
+    PreferenceStore::SetInt(G::GAME_LEVEL, std::max(SavedProgress::GameLevel() - 1, 1));
     ReloadLevelScene();
 }

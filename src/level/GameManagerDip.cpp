@@ -21,7 +21,7 @@
 #include <cmath>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Time;
 using engine::Tween;
 using engine::Vector3;
@@ -29,7 +29,7 @@ using stages::SetActive;
 
 void GameManager::CreateTexture()
 {
-    std::string name = PlayerPrefs::GetString(G::GAME_MODEL_NAME);
+    std::string name = PreferenceStore::GetString(G::GAME_MODEL_NAME);
     if (name.empty()) engine::Log::Error("模具名字为空!");
     GameObject* anchor = ScenePopsicleAnchor();
     popsicleObj =
@@ -40,7 +40,7 @@ void GameManager::CreateTexture()
     std::vector<engine::Color> colors = pickedColors;
     if (modelController && modelController->needUpsideDown) std::reverse(colors.begin(), colors.end());
     std::string path =
-        PopsiclePainter::MapPath(name, PlayerPrefs::GetInt(G::FOOD_PROCEPURAL_INDEX, 0), colors.size());
+        PopsiclePainter::MapPath(name, PreferenceStore::GetInt(G::FOOD_PROCEPURAL_INDEX, 0), colors.size());
     auto map = engine::Resources::Load<engine::Texture2D>(path);
     if (map) popsicleTexture = PopsiclePainter::Paint(*map, colors);
     if (popsicle)
@@ -122,12 +122,12 @@ void GameManager::AddCuiPiUp()
     curveTime = 0;
     GameObject* anchor = ScenePopsicleAnchor();
     float y = anchor ? anchor->transform()->localPosition().y : 0.0f;
-    if (PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH, 0) == 1 &&
-        y < PlayerPrefs::GetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f))
+    if (PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH, 0) == 1 &&
+        y < PreferenceStore::GetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f))
     {
         if (GameObject* coat = SceneSauceCoat())
             if (auto* r = coat->GetComponent<engine::Renderer>()) r->SetEnabled(true);
-        PlayerPrefs::SetFloat(G::GAME_SAUCE_HEIGHT, y);
+        PreferenceStore::SetFloat(G::GAME_SAUCE_HEIGHT, y);
         GameObject* edge = SceneCoatEdge();
         GameObject* line = popsicle ? popsicle->targetLine : nullptr;
         if (edge && line && edge->transform()->position().y > line->transform()->position().y - 0.45f)
@@ -144,7 +144,7 @@ void GameManager::AddCuiPiUp()
         if (PourFluid* fluid = GetComponent<PourFluid>()) fluid->RemoveCollider(bodyCollider);
         bodyCollider = nullptr;
     }
-    StartCoroutine(CuiPiGoUp());
+    StartRoutine(CuiPiGoUp());
 }
 
 engine::Routine GameManager::CuiPiGoUp()
@@ -185,7 +185,7 @@ void GameManager::AddCuiPiFinish_()
             if (marker) marker->transform()->SetParent(popsicleObj->transform(), true);
     GameObject* anchor = ScenePopsicleAnchor();
     if (anchor && anchor->transform()->localPosition().y <= cuiPiPopsicleTargetY)
-        StartCoroutine(WaitForUp());
+        StartRoutine(WaitForUp());
     else
         AddCuiPiFinish();
 }
@@ -222,10 +222,10 @@ void GameManager::AddCuiPiFinish()
     GameObject* edge = SceneCoatEdge();
     GameObject* line = popsicle ? popsicle->targetLine : nullptr;
     if (edge && line)
-        PlayerPrefs::SetFloat(G::GAME_CUR_CUIPI_SCORE,
-                              DipScore(edge->transform()->position().y, line->transform()->position().y,
-                                       PlayerPrefs::GetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f)));
-    bool isPerfect = PlayerPrefs::GetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f) == 0.0f;
+        PreferenceStore::SetFloat(G::GAME_CUR_CUIPI_SCORE,
+                                  DipScore(edge->transform()->position().y, line->transform()->position().y,
+                                           PreferenceStore::GetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f)));
+    bool isPerfect = PreferenceStore::GetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f) == 0.0f;
     SDKManager::LogDesignEvent("um_g_add_chocolate_sauce",
                                {"um_g_current_level", stages::Level(), "um_g_sauce_star", isPerfect});
 }

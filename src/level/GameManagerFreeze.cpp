@@ -19,7 +19,7 @@
 #include <algorithm>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Time;
 using engine::Tween;
 using engine::Vector3;
@@ -211,7 +211,7 @@ void GameManager::MouldShakeAni()
                         .SetLoops(repeats, engine::LoopType::Yoyo));
         turn.Append(Tween::LocalRotate(t, {0, 0, 2}, 0.075f, engine::RotateMode::LocalAxisAdd));
     }
-    StartCoroutine(ShakeHaptics());
+    StartRoutine(ShakeHaptics());
 }
 
 engine::Routine GameManager::ShakeHaptics()
@@ -253,8 +253,8 @@ void GameManager::FreezingClick()
             degree = 2;
         else
             degree = (openMouldFailValue >= 1 || a < openMouldFailValue) ? 1 : 2;
-        PlayerPrefs::SetInt(G::SNAPPER_BAKE_DEGREE, degree);
-        PlayerPrefs::SetFloat(G::GAME_CUR_CUIPI_SCORE, degree == 1 ? 0.0f : 1.0f);
+        PreferenceStore::SetInt(G::SNAPPER_BAKE_DEGREE, degree);
+        PreferenceStore::SetFloat(G::GAME_CUR_CUIPI_SCORE, degree == 1 ? 0.0f : 1.0f);
     }
     if (GameObject* anchor = ScenePopsicleAnchor(); anchor && IsMakePopsicle())
     {
@@ -285,7 +285,7 @@ void GameManager::FreezingClick()
         {
             seasoningGrade = SeasoningGradeFor(curAddSeasonCount);
             std::string path = "SeasoningPrefab/PopsicleSeasoning_/" +
-                               PlayerPrefs::GetString(G::GAME_MODEL_NAME) + "_" + seasoningGrade + "_" +
+                               PreferenceStore::GetString(G::GAME_MODEL_NAME) + "_" + seasoningGrade + "_" +
                                std::to_string(levelData->materialType);
             GameObject* layer =
                 engine::Prefab::Instantiate(path, popsicleObj ? popsicleObj->transform() : nullptr);
@@ -327,7 +327,7 @@ void GameManager::OnMouldBoxOpen()
         SceneLoadSauce();
         SetActive(SceneBucket(), true);
         SetActive(EnterSoildColorPlane, false);
-        PlayerPrefs::SetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f);
+        PreferenceStore::SetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f);
         OPRS.clear();
         if (chocolateEmitter)
         {

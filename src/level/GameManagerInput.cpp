@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/fluid/FluidCollider.h"
 #include "engine/fluid/FluidSolver.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "level/GameManager.h"
 
 void GameManager::Update()
@@ -177,8 +177,8 @@ void GameManager::Solve_OnCollision(engine::FluidSolver&, const std::vector<engi
     for (const engine::FluidContact& contact : contacts)
     {
         if (contact.distance >= 0.01f || !contact.collider || contact.collider->tag != "test") continue;
-        if (engine::PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH, 0) == 0)
-            engine::PlayerPrefs::SetInt(G::GAME_SAUCE_TOUCH, 1);
+        if (engine::PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH, 0) == 0)
+            engine::PreferenceStore::SetInt(G::GAME_SAUCE_TOUCH, 1);
         if (isSqueeze) break;
         isSqueeze = true;
         PlaySqueeze();

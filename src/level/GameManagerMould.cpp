@@ -25,7 +25,7 @@
 #include <sstream>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Tween;
 using engine::Vector3;
 using stages::SetActive;
@@ -109,14 +109,14 @@ void GameManager::StartOpenMould()
             Tween::LocalRotate(holder->transform(), {0, -50, 0}, 0.8f, engine::RotateMode::LocalAxisAdd);
     }
     gp = GamePhase::ChooseModel;
-    StartCoroutine(MoveLight(MainLight, 0.5f));
+    StartRoutine(MoveLight(MainLight, 0.5f));
     SetActive(GameObject::Find("mubiaoxuegao"), false);
 
-    if (PlayerPrefs::GetInt(G::IS_OLDOR, 0) == 0)
+    if (PreferenceStore::GetInt(G::IS_OLDOR, 0) == 0)
     {
         engine::Log::Info("打点");
         KeloSDKManager::Instance().ReportData("newbie_guide", EventMap{{"stepid", "106"}});
-        PlayerPrefs::SetInt(G::IS_OLDOR, 1);
+        PreferenceStore::SetInt(G::IS_OLDOR, 1);
     }
 }
 
@@ -151,16 +151,16 @@ void GameManager::ChooseModelButtonOnClick(int modelType)
     stages::Sfx(&AudioManager::buttonClick);
     ButtonOnClickCountAd();
     HudShowModelButtons(false);
-    StartCoroutine(ShowMouldInvoke(modelType));
+    StartRoutine(ShowMouldInvoke(modelType));
 }
 
 engine::Routine GameManager::ShowMouldInvoke(int modelType)
 {
     GameData& gd = *gameData;
     std::string name = HudModelSpriteName(modelType);
-    int chosenId = PlayerPrefs::GetInt(G::GAME_MODEL_ID + std::to_string(modelType), 0);
-    PlayerPrefs::SetString(G::GAME_MODEL_NAME, name);
-    PlayerPrefs::SetInt(G::GAME_MODEL_CUR_ID, chosenId);
+    int chosenId = PreferenceStore::GetInt(G::GAME_MODEL_ID + std::to_string(modelType), 0);
+    PreferenceStore::SetString(G::GAME_MODEL_NAME, name);
+    PreferenceStore::SetInt(G::GAME_MODEL_CUR_ID, chosenId);
 
     ModelBase* target = gd.FindModel(curTargetFood, levelData->modelId);
     if (!target)
@@ -169,8 +169,8 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
     std::string status = isModelRight ? "True" : "False";
     if (isModelRight)
     {
-        PlayerPrefs::SetInt(G::GAME_RESULT_STAR, PlayerPrefs::GetInt(G::GAME_RESULT_STAR, 0) + 1);
-        PlayerPrefs::SetInt(G::GAME_RESULT_MODEL, 1);
+        PreferenceStore::SetInt(G::GAME_RESULT_STAR, PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0) + 1);
+        PreferenceStore::SetInt(G::GAME_RESULT_MODEL, 1);
     }
     int level = stages::Level();
     AnalyticsManager::Instance().TrackEvent("choose_model", "Level_" + std::to_string(level) + "_" + status);
@@ -213,8 +213,8 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
     if (isModelRight)
     {
         description = target->param_;
-        PlayerPrefs::SetInt(G::GAME_MODEL_CUR_ID, levelData->modelId);
-        PlayerPrefs::SetInt(G::GAME_CUR_LEVEL_DATA, levelData->id);
+        PreferenceStore::SetInt(G::GAME_MODEL_CUR_ID, levelData->modelId);
+        PreferenceStore::SetInt(G::GAME_CUR_LEVEL_DATA, levelData->id);
     }
     else
     {
@@ -225,7 +225,7 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
         int lastRecipe = 0;
         for (auto& [id, recipe] : gd.LevelDict(curTargetFood).entries())
             if (recipe->modelId == chosenId) lastRecipe = id;
-        PlayerPrefs::SetInt(G::GAME_CUR_LEVEL_DATA, lastRecipe);
+        PreferenceStore::SetInt(G::GAME_CUR_LEVEL_DATA, lastRecipe);
     }
 
     modelController = modelObj ? modelObj->GetComponent<ModelController>() : nullptr;
@@ -236,7 +236,7 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
     else if (auto d = RegionDescription::Parse(description))
     {
         // Without the mould object the region values still come from the description.
-        PlayerPrefs::SetInt(G::FOOD_PROCEPURAL_INDEX, d->layout);
+        PreferenceStore::SetInt(G::FOOD_PROCEPURAL_INDEX, d->layout);
         EmitterTimes.clear();
         for (float t : d->times)
             EmitterTimes.push_back(t * 1.2f);
@@ -250,7 +250,7 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
             fluid->AddCavity(modelObj->transform(), modelController->cavityOutline,
                              modelController->cavityBottom, modelController->cavityTop);
 
-    int curId = PlayerPrefs::GetInt(G::GAME_MODEL_CUR_ID, 0);
+    int curId = PreferenceStore::GetInt(G::GAME_MODEL_CUR_ID, 0);
     std::vector<std::string> markers;
     if (auto d = RegionDescription::Parse(description)) markers = d->markers;
     std::vector<engine::Vector2> points = emitterPosXZ;
@@ -292,7 +292,7 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
                 float x = i < points.size() ? points[i].x : 0.0f;
                 placeMarker(marker, child, {x * -230.3f - 10, -124, 0});
             }
-        PlayerPrefs::SetString(G::GAME_CUR_TASTE, order);
+        PreferenceStore::SetString(G::GAME_CUR_TASTE, order);
     }
     else if (IsMakeSnapperBake())
     {
@@ -309,7 +309,7 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
             isModelRight || orders.empty()
                 ? text(*levelData)
                 : orders[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(orders.size())))];
-        PlayerPrefs::SetString(G::GAME_CUR_TASTE, order);
+        PreferenceStore::SetString(G::GAME_CUR_TASTE, order);
         for (const std::string& m : markers)
             for (GameObject* child : children)
             {
@@ -334,11 +334,11 @@ void GameManager::SetInvokeEmitter()
 void GameManager::SetEmitterTagPosition()
 {
     if (!IsMakePopsicle() && !IsMakeSnapperBake()) return;
-    int curId = PlayerPrefs::GetInt(G::GAME_MODEL_CUR_ID, 0);
+    int curId = PreferenceStore::GetInt(G::GAME_MODEL_CUR_ID, 0);
     ModelBase* model = gameData->FindModel(curTargetFood, curId);
     if (!model)
     {
-        engine::Log::Error("当前模具名字为" + PlayerPrefs::GetString(G::GAME_MODEL_NAME) +
+        engine::Log::Error("当前模具名字为" + PreferenceStore::GetString(G::GAME_MODEL_NAME) +
                            " 在配置中没有找到");
         return;
     }
@@ -375,11 +375,11 @@ void GameManager::ChooseWaterButtonOnClick(int colorType)
     ButtonOnClickCountAd();
     HudShowTasteButtons(false);
 
-    std::string name = PlayerPrefs::GetString(G::GAME_TASTE_WATER + std::to_string(colorType));
+    std::string name = PreferenceStore::GetString(G::GAME_TASTE_WATER + std::to_string(colorType));
     if (name.empty()) engine::Log::Error("没有保存该口味的名字");
     if (IsMakeSnapperBake() && curEmitterIndex < 2)
-        PlayerPrefs::SetString(curEmitterIndex == 0 ? G::SNAPPER_BAKE_TASTE_OUT : G::SNAPPER_BAKE_TASTE_IN,
-                               name);
+        PreferenceStore::SetString(
+            curEmitterIndex == 0 ? G::SNAPPER_BAKE_TASTE_OUT : G::SNAPPER_BAKE_TASTE_IN, name);
 
     std::vector<int> expected;
     if (IsMakeSnapperBake())
@@ -390,7 +390,7 @@ void GameManager::ChooseWaterButtonOnClick(int colorType)
     pickedTasteColor = picked ? picked->tasteColor : std::string();
 
     std::string status = "ModelError";
-    if (PlayerPrefs::GetInt(G::GAME_RESULT_MODEL, 0) == 1)
+    if (PreferenceStore::GetInt(G::GAME_RESULT_MODEL, 0) == 1)
     {
         TasteBase* want = curEmitterIndex < static_cast<int>(expected.size())
                               ? gd.FindTaste(curWaterType, expected[static_cast<size_t>(curEmitterIndex)])
@@ -398,9 +398,11 @@ void GameManager::ChooseWaterButtonOnClick(int colorType)
         if (want && name == want->tasteName)
         {
             correctWaterCount += 1;
-            PlayerPrefs::SetInt(G::Game_RESULT_TASTE, PlayerPrefs::GetInt(G::Game_RESULT_TASTE, 0) + 1);
+            PreferenceStore::SetInt(G::Game_RESULT_TASTE,
+                                    PreferenceStore::GetInt(G::Game_RESULT_TASTE, 0) + 1);
             if (correctWaterCount == static_cast<int>(expected.size()))
-                PlayerPrefs::SetInt(G::GAME_RESULT_STAR, PlayerPrefs::GetInt(G::GAME_RESULT_STAR, 0) + 1);
+                PreferenceStore::SetInt(G::GAME_RESULT_STAR,
+                                        PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0) + 1);
             status = "True";
         }
         else
@@ -446,9 +448,9 @@ void GameManager::ChooseWaterButtonOnClick(int colorType)
 engine::Routine GameManager::ChooseWaterButtonOnClickCoro()
 {
     co_await engine::WaitForSeconds{0.5f};
-    std::string crust = PlayerPrefs::GetString(G::SNAPPER_BAKE_TASTE_OUT);
+    std::string crust = PreferenceStore::GetString(G::SNAPPER_BAKE_TASTE_OUT);
     for (int i = 0; i < 3; ++i)
-        if (PlayerPrefs::GetString(G::GAME_TASTE_WATER + std::to_string(i)) == crust)
+        if (PreferenceStore::GetString(G::GAME_TASTE_WATER + std::to_string(i)) == crust)
         {
             stageHud.isTasteButtonsShown = true;
             ChooseWaterButtonOnClick(i);
@@ -505,7 +507,7 @@ void GameManager::ShowEmitterButtons()
                 if (s) s->isEnabled = false;
         if (curEmitterIndex == 2)
         {
-            StartCoroutine(ChooseWaterButtonOnClickCoro());
+            StartRoutine(ChooseWaterButtonOnClickCoro());
             return;
         }
     }

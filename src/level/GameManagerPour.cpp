@@ -17,7 +17,7 @@
 #include <cmath>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Time;
 using engine::Tween;
 using stages::SetActive;
@@ -126,7 +126,7 @@ void GameManager::PourWaterStart()
     if (IsMakeSnapperBake() && modelController)
         for (GameObject* marker : modelController->Markers())
             marker->SetActive(false);
-    if (IsMakeSnapperBake() && curEmitterIndex == 2) co = StartCoroutine(HideEmitterParticle());
+    if (IsMakeSnapperBake() && curEmitterIndex == 2) co = StartRoutine(HideEmitterParticle());
 
     if (pourTime <= AddWaterMaxTime)
     {
@@ -143,7 +143,7 @@ void GameManager::PourWaterStart()
             const std::vector<float>* speeds = &emitterSpeeds;
             const std::vector<float>* sizes = &emitterSizes;
             const std::vector<float>* scales = &particleScales;
-            int curId = PlayerPrefs::GetInt(G::GAME_MODEL_CUR_ID, 0);
+            int curId = PreferenceStore::GetInt(G::GAME_MODEL_CUR_ID, 0);
             if (curId != levelData->modelId)
                 if (ModelBase* chosen = gameData->FindModel(curTargetFood, curId))
                 {
@@ -257,7 +257,7 @@ void GameManager::PourWater()
 void GameManager::PourWaterUp()
 {
     HideClickCoinFx();
-    if (IsMakeSnapperBake() && curEmitterIndex == 2 && co) StopCoroutine(co);
+    if (IsMakeSnapperBake() && curEmitterIndex == 2 && co) StopRoutine(co);
     if (PourEmitter* pour = EmitterOf(curEmitter)) pour->SetSpeed(0);
     size_t i = static_cast<size_t>(std::max(0, curEmitterIndex));
     if (i >= EmitterTimes.size()) return;

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Time;
 using engine::Tween;
 using stages::SetActive;
@@ -31,8 +31,8 @@ void GameManager::AddSeasoning()
     Tween::PlayBackwards(G::ChooseWater);
 
     LevelData* recipe = stages::CurPopsicleRecipe(*gameData);
-    bool isWrongMould = PlayerPrefs::HasKey(G::GAME_MODEL_CUR_ID) &&
-                        PlayerPrefs::GetInt(G::GAME_MODEL_CUR_ID, 0) != levelData->modelId;
+    bool isWrongMould = PreferenceStore::HasKey(G::GAME_MODEL_CUR_ID) &&
+                        PreferenceStore::GetInt(G::GAME_MODEL_CUR_ID, 0) != levelData->modelId;
     if (IsMakePopsicle() && !isWrongMould && recipe && recipe->materialType != 0)
     {
         auto arrive = [this]
@@ -184,7 +184,7 @@ void GameManager::InvokePlayBack()
 
 void GameManager::ChooseSeasoningButtonOnClick(int index)
 {
-    PlayerPrefs::SetInt(G::GAME_SEASONING, index);
+    PreferenceStore::SetInt(G::GAME_SEASONING, index);
     gp = GamePhase::Waiting;
     if (!SeasoningParent)
     {

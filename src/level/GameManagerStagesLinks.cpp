@@ -22,7 +22,7 @@
 #include <vector>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Random;
 
 namespace
@@ -73,15 +73,15 @@ void GameManager::HudFillModelButtons()
         return;
     }
     for (int i = 0; i < 3; ++i)
-        PlayerPrefs::SetInt(G::GAME_MODEL_ID + std::to_string(i),
-                            ids[static_cast<size_t>(Random::Range(0, static_cast<int>(ids.size())))]);
-    PlayerPrefs::SetInt(G::GAME_MODEL_ID + std::to_string(Random::Range(0, 3)), levelData->modelId);
+        PreferenceStore::SetInt(G::GAME_MODEL_ID + std::to_string(i),
+                                ids[static_cast<size_t>(Random::Range(0, static_cast<int>(ids.size())))]);
+    PreferenceStore::SetInt(G::GAME_MODEL_ID + std::to_string(Random::Range(0, 3)), levelData->modelId);
 }
 
 std::string GameManager::HudModelSpriteName(int index) const
 {
     if (TapPanel* hud = HudOf(tapPanel)) return hud->GetSpriteName(hud->ModelButtons, index);
-    int id = PlayerPrefs::GetInt(G::GAME_MODEL_ID + std::to_string(index), 0);
+    int id = PreferenceStore::GetInt(G::GAME_MODEL_ID + std::to_string(index), 0);
     ModelBase* model = gameData->FindModel(curTargetFood, id);
     return model ? model->modelName : std::string();
 }
@@ -115,7 +115,7 @@ void GameManager::HudInitPopsicleUI(int index)
     if (emitterColors.size() < 3) emitterColors.resize(3);
     auto show = [this](int button, TasteBase* taste)
     {
-        PlayerPrefs::SetString(G::GAME_TASTE_WATER + std::to_string(button), taste->tasteName);
+        PreferenceStore::SetString(G::GAME_TASTE_WATER + std::to_string(button), taste->tasteName);
         emitterColors[static_cast<size_t>(button)] =
             IsMakeSnapperBake() ? G::ColorFromString(taste->tasteColor) : taste->GetColor();
     };
@@ -130,7 +130,7 @@ void GameManager::HudInitPopsicleUI(int index)
     TasteBase* wanted = gameData->FindTaste(curWaterType, order[static_cast<size_t>(index)]);
     if (!wanted) return;
     int p = Random::Range(0, 3);
-    PlayerPrefs::SetString(G::GMAE_CUR_TASTE_WATER, wanted->tasteName);
+    PreferenceStore::SetString(G::GMAE_CUR_TASTE_WATER, wanted->tasteName);
     show(p, wanted);
 }
 

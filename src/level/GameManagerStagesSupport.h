@@ -6,7 +6,7 @@
 #include "data/G.h"
 #include "data/SavedProgress.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "level/GameManager.h"
 
 #include <string>
@@ -37,6 +37,6 @@ inline int Level()
 /// The popsicle recipe saved as "GameCurLevelData" (1 when nothing is saved).
 inline LevelData* CurPopsicleRecipe(GameData& gd)
 {
-    return gd.levelDatasDict.Get(engine::PlayerPrefs::GetInt(G::GAME_CUR_LEVEL_DATA, 1));
+    return gd.levelDatasDict.Get(engine::PreferenceStore::GetInt(G::GAME_CUR_LEVEL_DATA, 1));
 }
 } // namespace stages

@@ -10,11 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "sdk/KeloSDKManager.h"
 #include "sdk/SDKManager.h"
 
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 void Prepare::Start()
 {
@@ -23,7 +23,7 @@ void Prepare::Start()
         // First start on this install; the report goes out before the publisher SDK is started below.
         engine::Log::Info("打点加载资源");
         KeloSDKManager::Instance().ReportData("newbie_guide", EventMap{{"stepid", "101"}});
-        PlayerPrefs::SetInt(G::IS_OLDOR_ONE, 1);
+        PreferenceStore::SetInt(G::IS_OLDOR_ONE, 1);
     }
     FirstLoginMark();
     LoginMark();
@@ -44,19 +44,19 @@ long long Prepare::Moment()
 
 void Prepare::FirstLoginMark()
 {
-    if (!PlayerPrefs::HasKey(G::FIRST_LOGIN_TIME))
-        PlayerPrefs::SetString(G::FIRST_LOGIN_TIME, SavedProgress::DateTimeText(Moment()));
+    if (!PreferenceStore::HasKey(G::FIRST_LOGIN_TIME))
+        PreferenceStore::SetString(G::FIRST_LOGIN_TIME, SavedProgress::DateTimeText(Moment()));
 }
 
 void Prepare::LoginMark()
 {
-    PlayerPrefs::SetString(G::LOGIN_TIME, SavedProgress::DateTimeText(Moment()));
+    PreferenceStore::SetString(G::LOGIN_TIME, SavedProgress::DateTimeText(Moment()));
 }
 
 void Prepare::DetectDefaultLanguage()
 {
     if (SavedProgress::GetString(G::LANG, "").empty())
-        PlayerPrefs::SetString(G::LANG, DeviceLanguage::IsEnglish() ? "en" : "cn");
+        PreferenceStore::SetString(G::LANG, DeviceLanguage::IsEnglish() ? "en" : "cn");
 }
 
 REGISTER_COMPONENT(Prepare)

@@ -8,7 +8,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/EngineSetup.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "level/GameManager.h"
 #include "popsicle/PopsicleSetting.h"
@@ -20,7 +20,7 @@
 #include <memory>
 
 using engine::Input;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 namespace
 {
@@ -95,7 +95,7 @@ void AutoPlayer::StartLevel(GameManager& gm)
     // A new level scene: the one before has been left through its panels.
     if (isResultReached) isNextPressed = true;
     level = &gm;
-    coinsAtStart = PlayerPrefs::GetInt(G::GAME_COIN, 0);
+    coinsAtStart = PreferenceStore::GetInt(G::GAME_COIN, 0);
     isResultReached = false;
     isContinuePressed = false;
     dipPresses = 0;
@@ -147,7 +147,7 @@ void AutoPlayer::Play(GameManager& gm, float deltaTime)
     case GamePhase::ChooseModel:
         if (hud.isModelButtonsShown)
             for (int i = 0; i < 3; ++i)
-                if (PlayerPrefs::GetInt(G::GAME_MODEL_ID + std::to_string(i), 0) == gm.levelData->modelId)
+                if (PreferenceStore::GetInt(G::GAME_MODEL_ID + std::to_string(i), 0) == gm.levelData->modelId)
                 {
                     gm.ChooseModelButtonOnClick(i);
                     return;
@@ -212,7 +212,7 @@ void AutoPlayer::Play(GameManager& gm, float deltaTime)
     {
         std::string wanted = WantedTaste(gm, gd);
         for (int i = 0; i < 3; ++i)
-            if (PlayerPrefs::GetString(G::GAME_TASTE_WATER + std::to_string(i)) == wanted)
+            if (PreferenceStore::GetString(G::GAME_TASTE_WATER + std::to_string(i)) == wanted)
             {
                 gm.ChooseWaterButtonOnClick(i);
                 return;
@@ -231,14 +231,14 @@ void AutoPlayer::Play(GameManager& gm, float deltaTime)
     {
         isResultReached = true;
         played.push_back({TargetFoodName(gm.curTargetFood), gm.levelData->id,
-                          PlayerPrefs::GetInt(G::GAME_RESULT_STAR, 0), 0});
+                          PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0), 0});
     }
     if (!isResultReached || isNextPressed) return;
     // Stars are final once the continue button is up; the coins were paid when the panel opened.
     if (!isContinuePressed && result && result->continueBtn && result->continueBtn->CanClick())
     {
-        played.back().stars = PlayerPrefs::GetInt(G::GAME_RESULT_STAR, 0);
-        played.back().coins = PlayerPrefs::GetInt(G::GAME_COIN, 0) - coinsAtStart;
+        played.back().stars = PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0);
+        played.back().coins = PreferenceStore::GetInt(G::GAME_COIN, 0) - coinsAtStart;
         isContinuePressed = Tap(result->continueBtn);
         return;
     }

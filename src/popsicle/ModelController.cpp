@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "level/GameManager.h"
 #include "popsicle/RegionSegment.h"
@@ -71,7 +71,7 @@ std::vector<Vector2> ModelController::SetRegion(const std::string& regionData)
         engine::Log::Error("模具区域描述有误 \"" + regionData + "\": " + error);
         return {};
     }
-    engine::PlayerPrefs::SetInt(G::FOOD_PROCEPURAL_INDEX, d->layout);
+    engine::PreferenceStore::SetInt(G::FOOD_PROCEPURAL_INDEX, d->layout);
     SetRegionType(d->layout);
     if (GameManager* gm = GameManager::instance)
     {

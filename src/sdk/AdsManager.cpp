@@ -19,7 +19,7 @@ AdsManager* AdsManager::instance()
     if (instance_ && !instance_->isDestroyed()) return instance_;
     if (!engine::Engine::instance) return nullptr;
     engine::GameObject* object = engine::GameObject::Create("AdsManager");
-    engine::GameObject::DontDestroyOnLoad(object);
+    engine::GameObject::KeepAcrossLoads(object);
     instance_ = object->AddComponent<AdsManager>();
     return instance_;
 }

@@ -100,7 +100,7 @@ bool KeloSDKManager::InitApp(const ApplicationInformation& applicationInfo)
     {
         engine::GameObject* pump = engine::GameObject::Create(PUMP_OBJECT);
         pump->AddComponent<KeloSDKMonoBehavior>();
-        engine::GameObject::DontDestroyOnLoad(pump);
+        engine::GameObject::KeepAcrossLoads(pump);
     }
     return libNativeKeloSDK::InitApp(DictionaryToJson(applicationInfo.ToMap()),
                                      &KeloSDKManager::OnInitFinished);

@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "sdk/SDKManager.h"
 
 #include <algorithm>
 
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 const AdsConfig& LevelAdPlan::Config()
 {
@@ -33,7 +33,7 @@ void LevelAdPlan::InitShowAdPlan()
 {
     noOperateTimer = 0.0f;
     std::optional<long long> days;
-    if (PlayerPrefs::HasKey(G::FIRST_LOGIN_TIME) && PlayerPrefs::HasKey(G::LOGIN_TIME))
+    if (PreferenceStore::HasKey(G::FIRST_LOGIN_TIME) && PreferenceStore::HasKey(G::LOGIN_TIME))
     {
         // An unreadable first-start moment leaves the day rule out (the parse logs it).
         if (auto first = SavedProgress::ParseDateTime(SavedProgress::GetString(G::FIRST_LOGIN_TIME)))
@@ -48,15 +48,15 @@ void LevelAdPlan::InitShowAdPlan()
 void LevelAdPlan::CountNextLevel() const
 {
     if (adPlan != ShowAdPlan::SecondPlan) return;
-    PlayerPrefs::SetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT,
-                        SavedProgress::GetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT, 1) + 1);
+    PreferenceStore::SetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT,
+                            SavedProgress::GetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT, 1) + 1);
 }
 
 void LevelAdPlan::CountRetry() const
 {
     if (adPlan != ShowAdPlan::FirstPlan) return;
-    PlayerPrefs::SetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT,
-                        SavedProgress::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 1) + 1);
+    PreferenceStore::SetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT,
+                            SavedProgress::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 1) + 1);
 }
 
 bool LevelAdPlan::ShouldPlayNextLevelAd() const
@@ -67,7 +67,7 @@ bool LevelAdPlan::ShouldPlayNextLevelAd() const
     {
         if (SavedProgress::GetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT, 1) < config.secondPlanIntervalLevel)
             return false;
-        PlayerPrefs::SetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT, 0);
+        PreferenceStore::SetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT, 0);
         return true;
     }
     // "GameLevel" is already the next level: the ad follows the listed level just finished.
@@ -85,7 +85,7 @@ bool LevelAdPlan::ShouldPlayRetryLevelAd() const
 {
     if (!SDKManager::IsMasterSwitchOn()) return false;
     if (SavedProgress::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 1) < Config().retryLevelCount) return false;
-    PlayerPrefs::SetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 0);
+    PreferenceStore::SetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 0);
     return true;
 }
 
@@ -99,8 +99,8 @@ bool LevelAdPlan::RetryLevelByAd(std::string_view placement, std::function<void(
 void LevelAdPlan::ButtonOnClickCountAd() const
 {
     if (adPlan != ShowAdPlan::SecondPlan) return;
-    PlayerPrefs::SetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT,
-                        SavedProgress::GetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT, 0) + 1);
+    PreferenceStore::SetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT,
+                            SavedProgress::GetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT, 0) + 1);
     if (ShouldPlayButtonAd()) ButtonOnClickByAd(SDKManager::SCENARIO_BUTTON_CLICK, nullptr);
 }
 
@@ -108,7 +108,7 @@ bool LevelAdPlan::ShouldPlayButtonAd() const
 {
     if (!SDKManager::IsMasterSwitchOn()) return false;
     if (SavedProgress::GetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT, 0) < Config().clickbuttonCount) return false;
-    PlayerPrefs::SetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT, 0);
+    PreferenceStore::SetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT, 0);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -55,16 +55,16 @@ void FlyCoin::SetVisible(bool isVisible)
 
 Vector3 FlyCoin::Slerp(Vector3 a, Vector3 b, float t)
 {
-    t = engine::Mathf::Clamp01(t);
+    t = engine::Maths::Clamp01(t);
     float la = a.Magnitude(), lb = b.Magnitude();
     if (la < 1e-6f || lb < 1e-6f) return Vector3::Lerp(a, b, t);
     Vector3 da = a / la, db = b / lb;
-    float dot = engine::Mathf::Clamp(Vector3::Dot(da, db), -1.0f, 1.0f);
+    float dot = engine::Maths::Clamp(Vector3::Dot(da, db), -1.0f, 1.0f);
     float theta = std::acos(dot);
     Vector3 dir;
     if (theta < 1e-4f)
         dir = Vector3::Lerp(da, db, t).Normalized();
-    else if (engine::Mathf::PI - theta < 1e-4f)
+    else if (engine::Maths::PI - theta < 1e-4f)
     {
         // Opposite directions: turn about any axis square to them.
         Vector3 axis =

@@ -3,7 +3,7 @@
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,7 +26,7 @@ engine::TweenHandle ProgressController::FillTo(float value, float duration)
     }
     engine::Image* image = fillImage;
     return engine::Tween::Float([image] { return image->fillAmount(); },
-                                [image](float v) { image->SetFillAmount(v); }, engine::Mathf::Clamp01(value),
+                                [image](float v) { image->SetFillAmount(v); }, engine::Maths::Clamp01(value),
                                 duration)
         .SetTarget(image->gameObject());
 }

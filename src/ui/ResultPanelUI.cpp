@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -33,7 +33,7 @@ REGISTER_COMPONENT(ResultPanelUI)
 
 using engine::GameObject;
 using engine::Log;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Random;
 using engine::Vector3;
 using engine::WaitForSeconds;
@@ -220,11 +220,11 @@ void ResultPanelUI::OnInit()
             multiple = 1;
         }
         coinNum = coinNum > INT_MAX / multiple ? INT_MAX : coinNum * multiple;
-        PlayerPrefs::SetInt(G::GAME_REWARDLEVEL_ID, reward->id);
+        PreferenceStore::SetInt(G::GAME_REWARDLEVEL_ID, reward->id);
     }
 
     long long balance = static_cast<long long>(SavedProgress::GetInt(G::GAME_COIN, 0)) + coinNum;
-    PlayerPrefs::SetInt(G::GAME_COIN, static_cast<int>(std::min<long long>(balance, INT_MAX)));
+    PreferenceStore::SetInt(G::GAME_COIN, static_cast<int>(std::min<long long>(balance, INT_MAX)));
     if (addCoinText) addCoinText->text = std::to_string(coinNum);
 }
 
@@ -264,12 +264,12 @@ void ResultPanelUI::SettingProgress()
             seq.Append(bars[i]->FillTo(values[i], 0.5f));
         else
             seq.AppendInterval(0.5f);
-    seq.AppendCallback([this] { StartCoroutine(ButtonRoutine()); });
+    seq.AppendCallback([this] { StartRoutine(ButtonRoutine()); });
     seq.SetTarget(gameObject());
 
     int stars = SavedProgress::GetInt(G::GAME_RESULT_STAR, 0);
     int third = isCupFood ? 1 - skill : (cuiPi == 0.0f ? 1 : 0);
-    PlayerPrefs::SetInt(G::GAME_RESULT_STAR, stars + third);
+    PreferenceStore::SetInt(G::GAME_RESULT_STAR, stars + third);
 
     bool marks[3] = {isCupFood ? glass == 1 && spoon == 1 : model == 1, taste >= 1.0f,
                      isCupFood ? skill == 0 : cuiPi == 0.0f};
@@ -289,7 +289,7 @@ void ResultPanelUI::SettingProgress()
     SDKManager::LogDesignEvent("um_g_get_star",
                                {"um_g_current_level", levelNumber, "um_g_result_star", resultStar});
     if (gm) gm->Event("get_star", "Level_" + std::to_string(levelNumber) + "_" + std::to_string(resultStar));
-    StartCoroutine(StarRoutine());
+    StartRoutine(StarRoutine());
 }
 
 engine::Routine ResultPanelUI::StarRoutine()

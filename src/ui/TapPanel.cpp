@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -503,7 +503,7 @@ void TapPanel::OnResult()
     LinkResultPanelOnInit();
     Show(mask, true);
     Show(targetFoodBg, false);
-    StartCoroutine(ResultFadeIn());
+    StartRoutine(ResultFadeIn());
     Show(Coin, true);
 }
 
@@ -567,7 +567,7 @@ void TapPanel::IsInitGoUpgradeBtn()
     if (SavedProgress::GetString(G::NO_SHOW_UPGRADE_BTN).empty())
     {
         // The first level ever played keeps the screen simple.
-        engine::PlayerPrefs::SetString(G::NO_SHOW_UPGRADE_BTN, "show");
+        engine::PreferenceStore::SetString(G::NO_SHOW_UPGRADE_BTN, "show");
         Show(GoUpgradeBtn, false);
         Show(ShopButton, false);
     }

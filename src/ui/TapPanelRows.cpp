@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "level/GameManager.h"
 #include "ui/ChoiceRow.h"
 #include "ui/TapPanel.h"
@@ -18,7 +18,7 @@
 
 using engine::GameObject;
 using engine::Log;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Random;
 
 namespace
@@ -139,7 +139,7 @@ void FillThreeRow(GameObject* rowObject, const GameData::IdDict<Record>& table, 
     for (int i = 0; i < 3; ++i)
     {
         row.ShowPicture(i, folder + chosen[static_cast<size_t>(i)]->*picture);
-        PlayerPrefs::SetString(key + std::to_string(i), chosen[static_cast<size_t>(i)]->*saved);
+        PreferenceStore::SetString(key + std::to_string(i), chosen[static_cast<size_t>(i)]->*saved);
     }
 }
 } // namespace
@@ -212,13 +212,13 @@ void TapPanel::InitModelUI()
         ModelBase* pick =
             candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
         row.ShowPicture(i, folder + pick->modelName);
-        PlayerPrefs::SetInt(G::GAME_MODEL_ID + std::to_string(i), pick->id);
+        PreferenceStore::SetInt(G::GAME_MODEL_ID + std::to_string(i), pick->id);
     }
 
     // The wanted mould always takes one of the first three places.
     int r = Random::Range(0, 3);
     row.ShowPicture(r, folder + own->modelName);
-    PlayerPrefs::SetInt(G::GAME_MODEL_ID + std::to_string(r), own->id);
+    PreferenceStore::SetInt(G::GAME_MODEL_ID + std::to_string(r), own->id);
 }
 
 void TapPanel::InitPopsicleUI(int index)
@@ -299,7 +299,7 @@ void TapPanel::InitPopsicleUI(int index)
         }
         TasteBase* taste = candidates[static_cast<size_t>(at)];
         row.ShowPicture(i, folder + taste->tasteName);
-        PlayerPrefs::SetString(G::GAME_TASTE_WATER + std::to_string(i), taste->tasteName);
+        PreferenceStore::SetString(G::GAME_TASTE_WATER + std::to_string(i), taste->tasteName);
         if (gm->IsMakeSnapperBake())
             SetEmitterColor(gm, i, HtmlColor(taste->tasteColor));
         else
@@ -345,8 +345,8 @@ void TapPanel::InitPopsicleUI(int index)
 
     // 6.
     if (isSavedMode && reward) return;
-    PlayerPrefs::SetString(G::GMAE_CUR_TASTE_WATER, name);
-    PlayerPrefs::SetString(G::GAME_TASTE_WATER + std::to_string(place), name);
+    PreferenceStore::SetString(G::GMAE_CUR_TASTE_WATER, name);
+    PreferenceStore::SetString(G::GAME_TASTE_WATER + std::to_string(place), name);
     row.ShowPicture(place, folder + name);
 
     // 7.
@@ -379,7 +379,7 @@ void TapPanel::InitSeasoningUI()
         const Material_* m =
             candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
         row.ShowPicture(i, "SpritePrefab/Seasoning/" + m->materialName);
-        PlayerPrefs::SetInt(G::GAME_SEASONING, 0);
+        PreferenceStore::SetInt(G::GAME_SEASONING, 0);
     }
 }
 

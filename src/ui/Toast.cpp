@@ -3,7 +3,7 @@
 #include "data/L.h"
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,12 +20,12 @@ void Toast::Deserialize(engine::ComponentReader& r)
 void Toast::ShowToast(const std::string& text, float duration)
 {
     gameObject()->SetActive(true);
-    StartCoroutine(ShowRoutine(text, duration));
+    StartRoutine(ShowRoutine(text, duration));
 }
 
 void Toast::SetBackgroundAlpha(float alpha)
 {
-    if (toastBg) toastBg->color = {bgColor.r, bgColor.g, bgColor.b, engine::Mathf::Clamp01(alpha)};
+    if (toastBg) toastBg->color = {bgColor.r, bgColor.g, bgColor.b, engine::Maths::Clamp01(alpha)};
 }
 
 engine::Routine Toast::ShowRoutine(std::string text, float duration)

@@ -5,7 +5,7 @@
 #include "data/SavedProgress.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Sprite.h"
 
 #include <vector>
@@ -13,7 +13,7 @@
 REGISTER_COMPONENT(UnlockManage)
 
 using engine::Log;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 namespace
 {
@@ -90,7 +90,8 @@ GameData* UnlockManage::EnsureFlags()
     if (!gd) return nullptr;
     if (flagsFor_.lock() == G::dc.gd) return gd;
     flagsFor_ = G::dc.gd;
-    if (SavedProgress::GetString(G::UNLOCK_IS).empty()) PlayerPrefs::SetString(G::UNLOCK_IS, BuildFlags(*gd));
+    if (SavedProgress::GetString(G::UNLOCK_IS).empty())
+        PreferenceStore::SetString(G::UNLOCK_IS, BuildFlags(*gd));
     UnlockInit();
     return gd;
 }
@@ -124,7 +125,7 @@ void UnlockManage::UnlockInit()
         text += FlagOf(records[k].isUnlock);
     }
     // A text longer than the table (saved under larger content) keeps its extra entries.
-    if (stored <= records.size()) PlayerPrefs::SetString(G::UNLOCK_IS, text);
+    if (stored <= records.size()) PreferenceStore::SetString(G::UNLOCK_IS, text);
     flagsFor_ = G::dc.gd;
 }
 
@@ -135,7 +136,7 @@ void UnlockManage::RenewUnlockData()
     std::string text;
     for (const UnlockGoods& goods : gd->unlockGoods)
         text += FlagOf(goods.isUnlock);
-    PlayerPrefs::SetString(G::UNLOCK_IS, text);
+    PreferenceStore::SetString(G::UNLOCK_IS, text);
 }
 
 int UnlockManage::IsUnlock(const std::string& _type, int _id)

@@ -12,11 +12,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Dump.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -38,7 +38,7 @@ REGISTER_COMPONENT(UnlockPanel)
 
 using engine::GameObject;
 using engine::Log;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 namespace
 {
@@ -245,7 +245,7 @@ void UnlockPanel::UnlockUI_()
     }
     while (item->isUnlock)
     {
-        PlayerPrefs::SetInt(G::UNLOCK_DEGREE, 0);
+        PreferenceStore::SetInt(G::UNLOCK_DEGREE, 0);
         ++order;
         item = manage->GetUnlockGoods(order);
         if (!item)
@@ -254,7 +254,7 @@ void UnlockPanel::UnlockUI_()
             NextLevel();
             return;
         }
-        PlayerPrefs::SetInt(G::UNLOCK_ORDER, order);
+        PreferenceStore::SetInt(G::UNLOCK_ORDER, order);
     }
     curGoods = item;
     int nextOrder = item->unlockOrder + 1;
@@ -271,12 +271,12 @@ void UnlockPanel::UnlockUI_()
     int level = SavedProgress::GameLevel();
     int lastLevel = SavedProgress::GetInt(G::LAST_LEVEL, 0);
     if (lastLevel == 0 || lastLevel != level)
-        PlayerPrefs::SetInt(G::UNLOCK_DEGREE, SavedProgress::GetInt(G::UNLOCK_DEGREE, 0) + 1);
+        PreferenceStore::SetInt(G::UNLOCK_DEGREE, SavedProgress::GetInt(G::UNLOCK_DEGREE, 0) + 1);
 
     if (!IsInsideSomeRange(*gd, level))
     {
         // Counted once: a replay of this level does not add to the progress again.
-        PlayerPrefs::SetInt(G::LAST_LEVEL, level);
+        PreferenceStore::SetInt(G::LAST_LEVEL, level);
         Record("outside", item);
         NextLevel();
         return;
@@ -300,13 +300,13 @@ void UnlockPanel::UnlockUI_()
                           ->GetComponent<engine::Image>();
         if (!filling)
             Log::Error("The unlocked view's item picture has no filling picture as its first child");
-        StartCoroutine(FillRoutine(filling, item, unlockText));
+        StartRoutine(FillRoutine(filling, item, unlockText));
         if (item->ad == 1)
         {
             // It stays locked until the advertisement is watched; the queue moves on either way.
             SetActive(notAdButton, false);
-            PlayerPrefs::SetInt(G::UNLOCK_ORDER, nextOrder);
-            PlayerPrefs::SetInt(G::UNLOCK_DEGREE, 0);
+            PreferenceStore::SetInt(G::UNLOCK_ORDER, nextOrder);
+            PreferenceStore::SetInt(G::UNLOCK_DEGREE, 0);
         }
         else
         {
@@ -314,8 +314,8 @@ void UnlockPanel::UnlockUI_()
             item->isUnlock = true;
             manage->UnlockNumInit();
             manage->RenewUnlockData();
-            PlayerPrefs::SetInt(G::UNLOCK_ORDER, nextOrder);
-            PlayerPrefs::SetInt(G::UNLOCK_DEGREE, 0);
+            PreferenceStore::SetInt(G::UNLOCK_ORDER, nextOrder);
+            PreferenceStore::SetInt(G::UNLOCK_DEGREE, 0);
         }
         Show(unlockImage_unlockPanel, p[0]);
         Show(filling, p[1]);
@@ -328,7 +328,7 @@ void UnlockPanel::UnlockUI_()
             if (image)
                 if (auto* rt = image->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({280, 280});
     }
-    PlayerPrefs::SetInt(G::LAST_LEVEL, level);
+    PreferenceStore::SetInt(G::LAST_LEVEL, level);
     Record(isProgress ? "Locked" : "Unlocked", item);
 }
 
@@ -338,7 +338,7 @@ void UnlockPanel::ShowProgressView(const std::array<std::shared_ptr<engine::Spri
     SetActive(View("Locked"), true);
     Show(lockBgImage_lockPanel, p[0]);
     Show(unlockImage_lockPanel, p[1]);
-    StartCoroutine(FillRoutine(unlockImage_lockPanel, item, unlockDegreeText));
+    StartRoutine(FillRoutine(unlockImage_lockPanel, item, unlockDegreeText));
     FillSlots();
 }
 
@@ -436,8 +436,8 @@ engine::Routine UnlockPanel::FillRoutine(engine::Image* image, UnlockGoods* item
     float target = static_cast<float>(degree) / levels;
     float fill = static_cast<float>(degree - 1) / levels;
     if (level == 1 && lastLevel == 1) target = 0.5f;
-    fill = engine::Mathf::Clamp(fill, 0.0f, std::max(target, 0.0f));
-    target = engine::Mathf::Clamp01(target);
+    fill = engine::Maths::Clamp(fill, 0.0f, std::max(target, 0.0f));
+    target = engine::Maths::Clamp01(target);
     fillTarget = target;
     auto show = [&]
     {

@@ -4,7 +4,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -31,11 +31,11 @@ protected:
 
     void SetUp() override
     {
-        PlayerPrefs::OpenInMemory();
+        PreferenceStore::OpenInMemory();
         AudioManager::ClearPlayed();
         recorder = AudioSystem::Install(engine, true)->recorder();
     }
-    void TearDown() override { PlayerPrefs::Close(); }
+    void TearDown() override { PreferenceStore::Close(); }
 
     void CreateManager()
     {
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(AudioManagerTest, SilencedAudioPlaysNoEffectsAndPausesTheChannelsButNotTheSpin)
 {
-    PlayerPrefs::SetInt("Audio", 0);
+    PreferenceStore::SetInt("Audio", 0);
     CreateManager();
     EXPECT_EQ(AudioManager::instance, audio);
     audio->ButtonClickAudio();
@@ -77,7 +77,7 @@ TEST_F(AudioManagerTest, SilencedAudioPlaysNoEffectsAndPausesTheChannelsButNotTh
     EXPECT_FALSE(audio->gentleWave->isPlaying());
     EXPECT_FALSE(audio->amibience->isPlaying());
 
-    audio->StartCoroutine(audio->PlayLuckAudio());
+    audio->StartRoutine(audio->PlayLuckAudio());
     for (int i = 0; i < 10; ++i)
         engine.Step(1.0f / 30);
     EXPECT_EQ(Count("play", "tick1"), 1);

@@ -1,11 +1,11 @@
 #include "audio/Haptics.h"
 
 #include "engine/platform/Vibration.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Vibration;
 
 class HapticsTest : public testing::Test
@@ -13,10 +13,10 @@ class HapticsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        PlayerPrefs::OpenInMemory();
+        PreferenceStore::OpenInMemory();
         Vibration::Reset();
     }
-    void TearDown() override { PlayerPrefs::Close(); }
+    void TearDown() override { PreferenceStore::Close(); }
 };
 
 TEST_F(HapticsTest, StrengthMapsToLevelAndPlatformConstant)
@@ -47,11 +47,11 @@ TEST_F(HapticsTest, StrengthMapsToLevelAndPlatformConstant)
 
 TEST_F(HapticsTest, SwitchedOffMakesNoPlatformCall)
 {
-    PlayerPrefs::SetInt("Haptic", 0);
+    PreferenceStore::SetInt("Haptic", 0);
     Haptics::Feedback(0.5f);
     Haptics::Feedback(HapticIntensity::Heavy);
     EXPECT_EQ(Vibration::CallCount(), 0);
-    PlayerPrefs::SetInt("Haptic", 1);
+    PreferenceStore::SetInt("Haptic", 1);
     Haptics::Feedback(HapticIntensity::Heavy);
     EXPECT_EQ(Vibration::CallCount(), 1);
 }

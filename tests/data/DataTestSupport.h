@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "support/RunGame.h"
 
@@ -21,7 +21,7 @@ public:
         savedPaths_ = engine::Resources::SearchPaths();
         engine::Resources::SetSearchPaths({dir.path});
         engine::Resources::ClearCache();
-        engine::PlayerPrefs::OpenInMemory();
+        engine::PreferenceStore::OpenInMemory();
         engine::Log::SetEcho(false);
         engine::Log::Clear();
     }

@@ -9,7 +9,7 @@ namespace
 {
 using engine::Log;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 class LTest : public ::testing::Test
 {
@@ -32,7 +32,7 @@ TEST_F(LTest, LanguageCodeDefaultsToChineseUntilOneIsStored)
     EXPECT_EQ(L::LanguageCode(), "cn");
     EXPECT_EQ(L::FilePath(), "data/languages/cn");
     EXPECT_EQ(L::_("CONTINUE"), "继续");
-    PlayerPrefs::SetString(G::LANG, "en");
+    PreferenceStore::SetString(G::LANG, "en");
     EXPECT_EQ(L::FilePath(), "data/languages/en");
     // The loaded texts stay until they are reset.
     EXPECT_EQ(L::_("CONTINUE"), "继续");
@@ -43,7 +43,7 @@ TEST_F(LTest, LanguageCodeDefaultsToChineseUntilOneIsStored)
 
 TEST_F(LTest, MissingOrEmptyTextsShowTheKey)
 {
-    PlayerPrefs::SetString(G::LANG, "en");
+    PreferenceStore::SetString(G::LANG, "en");
     EXPECT_EQ(L::_("NOT A KEY"), "NOT A KEY");
     EXPECT_EQ(L::_("EMPTY"), "EMPTY");
     EXPECT_EQ(L::_(""), "");
@@ -51,7 +51,7 @@ TEST_F(LTest, MissingOrEmptyTextsShowTheKey)
 
 TEST_F(LTest, LineBreaksInKeysAreLookedUpAsBackslashN)
 {
-    PlayerPrefs::SetString(G::LANG, "en");
+    PreferenceStore::SetString(G::LANG, "en");
     EXPECT_EQ(L::_("TWO\nLINES"), "two\nlines");
     EXPECT_EQ(L::_("TWO\\nLINES"), "two\nlines");
     // A missing key comes back as given, with its line break.
@@ -60,7 +60,7 @@ TEST_F(LTest, LineBreaksInKeysAreLookedUpAsBackslashN)
 
 TEST_F(LTest, MissingLanguageLogsThePathAndRetriesAtEveryLookUp)
 {
-    PlayerPrefs::SetString(G::LANG, "fr");
+    PreferenceStore::SetString(G::LANG, "fr");
     EXPECT_EQ(L::_("CONTINUE"), "CONTINUE");
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "data/languages/frdoes not exist!"));
     EXPECT_EQ(L::_("FONT"), "FONT");

@@ -2,7 +2,7 @@
 
 #include "data/G.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@ namespace
 {
 using engine::Log;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 class SavedProgressTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        PlayerPrefs::OpenInMemory();
+        PreferenceStore::OpenInMemory();
         Log::SetEcho(false);
         Log::Clear();
     }
@@ -35,18 +35,18 @@ TEST_F(SavedProgressTest, GameLevelFallsBackToAPlayableLevel)
     };
     const Case cases[] = {
         {"absent", [] {}, 1, false},
-        {"stored", [] { PlayerPrefs::SetInt(G::GAME_LEVEL, 7); }, 7, false},
-        {"zero", [] { PlayerPrefs::SetInt(G::GAME_LEVEL, 0); }, 1, true},
-        {"negative", [] { PlayerPrefs::SetInt(G::GAME_LEVEL, -3); }, 1, true},
-        {"float", [] { PlayerPrefs::SetFloat(G::GAME_LEVEL, 12.75f); }, 12, true},
-        {"huge float", [] { PlayerPrefs::SetFloat(G::GAME_LEVEL, 3e12f); }, 1, true},
-        {"number text", [] { PlayerPrefs::SetString(G::GAME_LEVEL, "15"); }, 15, true},
-        {"garbage text", [] { PlayerPrefs::SetString(G::GAME_LEVEL, "level five"); }, 1, true},
+        {"stored", [] { PreferenceStore::SetInt(G::GAME_LEVEL, 7); }, 7, false},
+        {"zero", [] { PreferenceStore::SetInt(G::GAME_LEVEL, 0); }, 1, true},
+        {"negative", [] { PreferenceStore::SetInt(G::GAME_LEVEL, -3); }, 1, true},
+        {"float", [] { PreferenceStore::SetFloat(G::GAME_LEVEL, 12.75f); }, 12, true},
+        {"huge float", [] { PreferenceStore::SetFloat(G::GAME_LEVEL, 3e12f); }, 1, true},
+        {"number text", [] { PreferenceStore::SetString(G::GAME_LEVEL, "15"); }, 15, true},
+        {"garbage text", [] { PreferenceStore::SetString(G::GAME_LEVEL, "level five"); }, 1, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        PlayerPrefs::DeleteAll();
+        PreferenceStore::DeleteAll();
         Log::Clear();
         c.store();
         EXPECT_EQ(SavedProgress::GameLevel(), c.level);
@@ -56,20 +56,20 @@ TEST_F(SavedProgressTest, GameLevelFallsBackToAPlayableLevel)
 
 TEST_F(SavedProgressTest, ReadsOfTheOtherKindsConvertAndWarn)
 {
-    PlayerPrefs::SetInt(G::UPGRADE_ONLINE_TIME, 42);
+    PreferenceStore::SetInt(G::UPGRADE_ONLINE_TIME, 42);
     EXPECT_FLOAT_EQ(SavedProgress::GetFloat(G::UPGRADE_ONLINE_TIME), 42.0f);
-    PlayerPrefs::SetString(G::GAME_SAUCE_HEIGHT, "7.5");
+    PreferenceStore::SetString(G::GAME_SAUCE_HEIGHT, "7.5");
     EXPECT_FLOAT_EQ(SavedProgress::GetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f), 7.5f);
-    PlayerPrefs::SetString(G::GAME_SAUCE_HEIGHT, "deep");
+    PreferenceStore::SetString(G::GAME_SAUCE_HEIGHT, "deep");
     EXPECT_FLOAT_EQ(SavedProgress::GetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f), 1000.0f);
-    PlayerPrefs::SetInt(G::LANG, 3);
+    PreferenceStore::SetInt(G::LANG, 3);
     EXPECT_EQ(SavedProgress::GetString(G::LANG, "en"), "3");
     EXPECT_EQ(Log::Count(LogLevel::Warning), 4);
     // Values of the written kind are read silently.
     Log::Clear();
-    PlayerPrefs::SetInt(G::GAME_COIN, 250);
-    PlayerPrefs::SetFloat(G::GAME_CUR_CUIPI_SCORE, 0.25f);
-    PlayerPrefs::SetString(G::LANG, "cn");
+    PreferenceStore::SetInt(G::GAME_COIN, 250);
+    PreferenceStore::SetFloat(G::GAME_CUR_CUIPI_SCORE, 0.25f);
+    PreferenceStore::SetString(G::LANG, "cn");
     EXPECT_EQ(SavedProgress::GetInt(G::GAME_COIN), 250);
     EXPECT_FLOAT_EQ(SavedProgress::GetFloat(G::GAME_CUR_CUIPI_SCORE), 0.25f);
     EXPECT_EQ(SavedProgress::GetString(G::LANG), "cn");
@@ -91,18 +91,18 @@ TEST_F(SavedProgressTest, PreviousGlobalLevelsDropEntriesThatAreNoLevel)
     {
         SCOPED_TRACE(c.stored);
         Log::Clear();
-        PlayerPrefs::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, c.stored);
+        PreferenceStore::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, c.stored);
         EXPECT_EQ(SavedProgress::PreviousGlobalLevels(), c.ids);
         EXPECT_EQ(Log::Contains(LogLevel::Warning, "GamePreviousGlobalLevel"), c.isWarned);
     }
     SavedProgress::SetPreviousGlobalLevels({3, 7, 12});
-    EXPECT_EQ(PlayerPrefs::GetString(G::GAME_PREVIOUS_GLOBAL_LEVEL), "3,7,12");
+    EXPECT_EQ(PreferenceStore::GetString(G::GAME_PREVIOUS_GLOBAL_LEVEL), "3,7,12");
 }
 
 TEST_F(SavedProgressTest, MalformedPreviousLevelGivesNoRecipe)
 {
     SavedProgress::SetPreviousLevel(TargetFood::McFlurry, 14);
-    EXPECT_EQ(PlayerPrefs::GetString(G::GAME_PREVIOUS_LEVEL), "2_14");
+    EXPECT_EQ(PreferenceStore::GetString(G::GAME_PREVIOUS_LEVEL), "2_14");
     std::optional<SavedProgress::PreviousLevel> previous = SavedProgress::GetPreviousLevel();
     ASSERT_TRUE(previous.has_value());
     EXPECT_EQ(previous->food, TargetFood::McFlurry);
@@ -112,11 +112,11 @@ TEST_F(SavedProgressTest, MalformedPreviousLevelGivesNoRecipe)
     {
         SCOPED_TRACE(bad);
         Log::Clear();
-        PlayerPrefs::SetString(G::GAME_PREVIOUS_LEVEL, bad);
+        PreferenceStore::SetString(G::GAME_PREVIOUS_LEVEL, bad);
         EXPECT_FALSE(SavedProgress::GetPreviousLevel().has_value());
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, "GamePreviousLevel"));
     }
-    PlayerPrefs::DeleteKey(G::GAME_PREVIOUS_LEVEL);
+    PreferenceStore::DeleteKey(G::GAME_PREVIOUS_LEVEL);
     EXPECT_FALSE(SavedProgress::GetPreviousLevel().has_value());
 }
 

@@ -93,7 +93,7 @@ TEST_F(StagingScene, EveryPopsicleMouldHasAStickAndACoatTemplate)
         std::string name = "Model" + std::to_string(i);
         SCOPED_TRACE(name);
         ASSERT_TRUE(engine::Prefab::Exists("SaucePrefab/" + name));
-        engine::PlayerPrefs::SetString(G::GAME_MODEL_NAME, name);
+        engine::PreferenceStore::SetString(G::GAME_MODEL_NAME, name);
         gs->sauce = nullptr;
         gs->LoadSauce();
         ASSERT_NE(gs->sauce, nullptr);
@@ -111,10 +111,10 @@ TEST_F(StagingScene, EveryPopsicleMouldHasAStickAndACoatTemplate)
 
 TEST_F(StagingScene, AMissingCoatTemplateKeepsTheCoatItHad)
 {
-    engine::PlayerPrefs::SetString(G::GAME_MODEL_NAME, "Model1");
+    engine::PreferenceStore::SetString(G::GAME_MODEL_NAME, "Model1");
     gs->LoadSauce();
     GameObject* first = gs->sauce;
-    engine::PlayerPrefs::SetString(G::GAME_MODEL_NAME, "NoSuchMould");
+    engine::PreferenceStore::SetString(G::GAME_MODEL_NAME, "NoSuchMould");
     gs->LoadSauce();
     EXPECT_EQ(gs->sauce, first);
 }
@@ -125,7 +125,7 @@ protected:
     /// The popsicle hanging over the bucket with the coat straddling the g1-g2 line.
     void HangOverTheBucket()
     {
-        engine::PlayerPrefs::SetString(G::GAME_MODEL_NAME, "Model1");
+        engine::PreferenceStore::SetString(G::GAME_MODEL_NAME, "Model1");
         gs->LoadSauce();
         ASSERT_NE(gs->sauce, nullptr);
         lineY = gs->g1->transform()->position().y;

@@ -13,7 +13,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EngineSetup.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "level/GameManager.h"
@@ -50,7 +50,7 @@ protected:
     {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        engine::PlayerPrefs::OpenInMemory();
+        engine::PreferenceStore::OpenInMemory();
         engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "resources",
                                            std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
         engine::Random::InitState(1);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,7 +39,7 @@ protected:
         for (float t = 0; t < 1;)
         {
             t += kFrame * (t + 1);
-            xs.push_back(Mathf::Lerp(from, to, t));
+            xs.push_back(Maths::Lerp(from, to, t));
         }
         return xs;
     }

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
@@ -39,7 +39,7 @@ protected:
         Log::SetEcho(false);
         Log::Clear();
         Time::Reset();
-        PlayerPrefs::OpenInMemory();
+        PreferenceStore::OpenInMemory();
     }
     /// Every guest template the game can ask for: the ordinary ones and each VIP or reward guest the data
     /// names.

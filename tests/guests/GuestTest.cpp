@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -91,7 +91,7 @@ protected:
         Log::Clear();
         Time::Reset();
         Random::InitState(11);
-        PlayerPrefs::OpenInMemory();
+        PreferenceStore::OpenInMemory();
         std::string pattern = (fs::temp_directory_path() / "guest-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
@@ -232,17 +232,17 @@ TEST_F(GuestTest, ChoosesOrdinaryVipAndReplayedGuests)
     };
     for (const Case& c : cases)
     {
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::SetInt(G::GAME_LEVEL, c.gameLevel);
-        PlayerPrefs::SetInt(G::GAME_RESET, c.reset);
-        if (c.savedGuestId != none) PlayerPrefs::SetInt(G::GAME_GUEST_ID, c.savedGuestId);
+        PreferenceStore::DeleteAll();
+        PreferenceStore::SetInt(G::GAME_LEVEL, c.gameLevel);
+        PreferenceStore::SetInt(G::GAME_RESET, c.reset);
+        if (c.savedGuestId != none) PreferenceStore::SetInt(G::GAME_GUEST_ID, c.savedGuestId);
         gm->globalLevelData.npcId = c.npcId;
         Guests::Choice choice = guests->ChooseGuest();
         SCOPED_TRACE(testing::Message() << "level " << c.gameLevel << " reset " << c.reset << " saved "
                                         << c.savedGuestId << " npc " << c.npcId);
         EXPECT_EQ(choice.path, c.path);
         EXPECT_EQ(choice.guestId, c.guestId);
-        EXPECT_EQ(PlayerPrefs::GetInt(G::SPECIAL_NPC_LEVEL, 0), c.npcId != 0 ? 1 : 0);
+        EXPECT_EQ(PreferenceStore::GetInt(G::SPECIAL_NPC_LEVEL, 0), c.npcId != 0 ? 1 : 0);
     }
 }
 
@@ -254,20 +254,20 @@ TEST_F(GuestTest, GuestKindsComeFromTheListOrFromTheTemplatesPresent)
     fs::remove(root / "GuestPrefab/Guest0.json");
     Resources::ClearCache();
     EXPECT_EQ(guests->GuestKindCount(), 0);
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 3);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 3);
     EXPECT_EQ(guests->CreateGuest(), nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "No ordinary guest templates"));
 }
 
 TEST_F(GuestTest, CreatedGuestStartsHiddenByTheDoorAndTheContainerMovesToTheCounter)
 {
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 2);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 2);
     Guest* guest = guests->CreateGuest();
     ASSERT_NE(guest, nullptr);
     EXPECT_EQ(guest->gameObject()->name, "Guest1");
     EXPECT_EQ(guest->transform()->parent(), guests->transform());
     EXPECT_EQ(guest->gs, guests);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_GUEST_ID, -1), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_GUEST_ID, -1), 1);
     EXPECT_EQ(guest->transform()->localScale(), Vector3::zero());
     EXPECT_TRUE(Near(guest->transform()->localPosition(), {-3, 0, -2}));
     EXPECT_TRUE(Near(guest->transform()->position(), {1, 0, 0}));
@@ -282,9 +282,9 @@ TEST_F(GuestTest, CreatedGuestStartsHiddenByTheDoorAndTheContainerMovesToTheCoun
     EXPECT_TRUE(Near(guests->transform()->position(), Guests::kContainerPlace));
 
     Log::Clear();
-    PlayerPrefs::SetInt(G::GAME_RESET, 1);
+    PreferenceStore::SetInt(G::GAME_RESET, 1);
     gm->globalLevelData.npcId = 3; // no template for VIP guest 3
-    PlayerPrefs::SetInt(G::GAME_GUEST_ID, 3);
+    PreferenceStore::SetInt(G::GAME_GUEST_ID, 3);
     EXPECT_EQ(guests->CreateGuest(), nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "GuestPrefab/RewardGuest/Guest3"));
 }
@@ -362,8 +362,8 @@ TEST_F(GuestTest, WalksInTurnsGreetsAndThinks)
 
 TEST_F(GuestTest, ReplayStandsAtTheCounterAtOnceWithoutArrivalEffects)
 {
-    PlayerPrefs::SetInt(G::GAME_RESET, 1);
-    PlayerPrefs::SetInt(G::GAME_GUEST_ID, 1);
+    PreferenceStore::SetInt(G::GAME_RESET, 1);
+    PreferenceStore::SetInt(G::GAME_GUEST_ID, 1);
     gm->globalLevelData.npcId = 1;
     std::string greeting = NextGreeting(9);
     Guest* guest = guests->CreateGuest();
@@ -432,7 +432,7 @@ TEST_F(GuestTest, HoldsTheFoodPoseThenEatsWithItsEffects)
     for (const Case& c : cases)
     {
         gm->curTargetFood = c.food;
-        PlayerPrefs::SetInt(G::GAME_RESET, 1);
+        PreferenceStore::SetInt(G::GAME_RESET, 1);
         Guest* guest = guests->CreateGuest();
         ASSERT_NE(guest, nullptr);
         SCOPED_TRACE(c.state);
@@ -477,7 +477,7 @@ TEST_F(GuestTest, GuestWithoutDecorationOrAnchorsArrivesWithoutError)
 {
     Write("GuestPrefab/Guest1", R"({"root": {"name": "Bare", "components": [{"type": "Guest"}]}})");
     Resources::ClearCache();
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 2);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 2);
     Guest* guest = guests->CreateGuest();
     ASSERT_NE(guest, nullptr);
     Frames(120);

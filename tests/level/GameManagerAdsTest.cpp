@@ -15,7 +15,7 @@
 
 using engine::DesktopAdSdk;
 using engine::Input;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using leveltest::LevelScene;
 using nlohmann::json;
 
@@ -142,11 +142,11 @@ TEST_F(LevelAds, NextLevelInterstitialFollowsThePlan)
         for (size_t level = 1; level <= c.shown.size(); ++level)
         {
             shown.push_back(NextWithAd());
-            EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_LEVEL), static_cast<int>(level) + 1);
+            EXPECT_EQ(PreferenceStore::GetInt(G::GAME_LEVEL), static_cast<int>(level) + 1);
             EXPECT_EQ(gm()->globalLevelData.id, static_cast<int>(level) + 1);
         }
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(PlayerPrefs::HasKey(G::SECOND_PLAN_NEXT_LEVEL_COUNT), c.plan == ShowAdPlan::SecondPlan)
+        EXPECT_EQ(PreferenceStore::HasKey(G::SECOND_PLAN_NEXT_LEVEL_COUNT), c.plan == ShowAdPlan::SecondPlan)
             << "only the second plan counts levels";
         EXPECT_EQ(engine::Time::timeScale, 1.0f);
     }
@@ -166,7 +166,7 @@ TEST_F(LevelAds, TheRetryFollowsTheRetryInterstitialWhenItCloses)
         Frames(2);
         EXPECT_EQ(gm()->levelData->id, recipe);
     }
-    EXPECT_EQ(PlayerPrefs::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 3);
+    EXPECT_EQ(PreferenceStore::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 3);
 
     // The third shows the interstitial instead; the level is retried when it closes.
     MarkDriver();
@@ -174,7 +174,7 @@ TEST_F(LevelAds, TheRetryFollowsTheRetryInterstitialWhenItCloses)
     EXPECT_TRUE(engine->pendingScene().empty());
     EXPECT_EQ(Shown().back(), SDKManager::SCENARIO_RETRY);
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 0);
+    EXPECT_EQ(PreferenceStore::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 0);
     Frames(30);
     EXPECT_TRUE(IsMarkedDriver()) << "nothing reloads while the advertisement is up";
     for (int n = 0; sdk().isShowing() && n < 200; ++n)
@@ -184,14 +184,14 @@ TEST_F(LevelAds, TheRetryFollowsTheRetryInterstitialWhenItCloses)
     EXPECT_FALSE(IsMarkedDriver());
     Frames(1);
     EXPECT_EQ(gm()->levelData->id, recipe);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESET), 1) << "a retry: the guest's walk is skipped";
-    EXPECT_EQ(PlayerPrefs::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESET), 1) << "a retry: the guest's walk is skipped";
+    EXPECT_EQ(PreferenceStore::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 1);
 }
 
 TEST_F(LevelAds, ARetryWaitingForItsInterstitialIsDroppedWhenTheLevelIsLeft)
 {
     Start(Data({{"retryLevelCount", 1}}));
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 3);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 3);
     gm()->BtnOnClickRetryLevel();
     ASSERT_EQ(Shown(), std::vector<std::string>{SDKManager::SCENARIO_RETRY});
     // The player leaves for another level before the advertisement closes.
@@ -202,8 +202,8 @@ TEST_F(LevelAds, ARetryWaitingForItsInterstitialIsDroppedWhenTheLevelIsLeft)
     UntilClosed();
     EXPECT_TRUE(engine->pendingScene().empty()) << "the gone level's retry must not reload this one";
     EXPECT_TRUE(IsMarkedDriver());
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_LEVEL), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESET), 0);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_LEVEL), 2);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESET), 0);
 }
 
 TEST_F(LevelAds, WithoutAnInterstitialTheDueRetryTapOnlyGivesTheNotice)
@@ -278,7 +278,7 @@ TEST_F(LevelAds, IdleAndUpgradeTimersRunInTheFrameStepOnlyWhenAllowed)
         SetUp();
         // Touches land on the HUD so the level itself ignores them; the idle reset still sees them.
         Input::pointerOverUI = [](engine::Vector2) { return true; };
-        PlayerPrefs::SetFloat(G::UPGRADE_ONLINE_TIME, 5.0f);
+        PreferenceStore::SetFloat(G::UPGRADE_ONLINE_TIME, 5.0f);
         Start(Data({{"masterSwitch", c.masterSwitch},
                     {"switchAdsPlanLevel", c.switchAdsPlanLevel},
                     {"noOperateOnline", 2}}));

@@ -7,7 +7,7 @@
 using engine::GameObject;
 using engine::Log;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using leveltest::LevelScene;
 
 namespace
@@ -36,15 +36,15 @@ TEST_F(LevelEnd, PreviousLevelNeverGoesBelowOne)
     {
         SCOPED_TRACE(c.level);
         engine.reset();
-        PlayerPrefs::OpenInMemory();
-        PlayerPrefs::SetInt(G::GAME_LEVEL, c.level);
-        PlayerPrefs::SetInt(G::GAME_REWARDLEVEL_ID, 1);
-        PlayerPrefs::SetInt(G::SPECIAL_NPC_LEVEL, 1);
+        PreferenceStore::OpenInMemory();
+        PreferenceStore::SetInt(G::GAME_LEVEL, c.level);
+        PreferenceStore::SetInt(G::GAME_REWARDLEVEL_ID, 1);
+        PreferenceStore::SetInt(G::SPECIAL_NPC_LEVEL, 1);
         LoadToFirstTap();
         gm()->BtnOnClickLastLevel();
-        EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_LEVEL), c.expected);
-        EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESET), 0);
-        EXPECT_EQ(PlayerPrefs::GetInt(G::SPECIAL_NPC_LEVEL), 0);
+        EXPECT_EQ(PreferenceStore::GetInt(G::GAME_LEVEL), c.expected);
+        EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESET), 0);
+        EXPECT_EQ(PreferenceStore::GetInt(G::SPECIAL_NPC_LEVEL), 0);
         GameManager* next = NextLoad();
         Frames(1);
         EXPECT_EQ(next->globalLevelData.id, c.expected);
@@ -55,8 +55,8 @@ TEST_F(LevelEnd, NextAdvancesTheLevel)
 {
     LoadToFirstTap();
     gm()->Reset(true);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_LEVEL), 2);
-    EXPECT_FALSE(PlayerPrefs::HasKey(G::GAME_REWARDLEVEL_ID));
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_LEVEL), 2);
+    EXPECT_FALSE(PreferenceStore::HasKey(G::GAME_REWARDLEVEL_ID));
     GameManager* next = NextLoad();
     Frames(1);
     EXPECT_EQ(next->globalLevelData.id, 2);
@@ -67,12 +67,12 @@ TEST_F(LevelEnd, NextAdvancesTheLevel)
 
 TEST_F(LevelEnd, NextAfterARewardLevelKeepsTheLevelNumber)
 {
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 4);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 4);
     LoadToFirstTap();
     ASSERT_TRUE(gm()->IsRewardLevel());
     gm()->BtnOnClickNextLevel();
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_LEVEL), 4);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_REWARDLEVEL_ID), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_LEVEL), 4);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_REWARDLEVEL_ID), 1);
     GameManager* next = NextLoad();
     Frames(1);
     EXPECT_FALSE(next->IsRewardLevel());
@@ -82,12 +82,12 @@ TEST_F(LevelEnd, NextAfterARewardLevelKeepsTheLevelNumber)
 
 TEST_F(LevelEnd, RetryReplaysTheRecipeWithoutTheWalkIn)
 {
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 2); // a taiyaki with a recipe drawn at random
+    PreferenceStore::SetInt(G::GAME_LEVEL, 2); // a taiyaki with a recipe drawn at random
     LoadToFirstTap();
     int recipe = gm()->levelData->id;
     gm()->Reset(false);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESET), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 2) << "counted under the first plan";
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESET), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 2) << "counted under the first plan";
     for (uint32_t seed = 2; seed < 6; ++seed)
     {
         engine::Random::InitState(seed);
@@ -118,7 +118,7 @@ TEST_F(LevelEnd, RetryInterstitialIsDueAfterTheConfiguredRetries)
         Seconds(0.7f);
     }
     EXPECT_EQ(reloaded, (std::vector<bool>{true, true, false, true}));
-    EXPECT_EQ(PlayerPrefs::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT), 1);
 }
 
 TEST_F(LevelEnd, LayersChangeBelowTheParentButNotInsideEffects)

@@ -7,7 +7,7 @@
 #include "engine/fluid/FluidSolver.h"
 
 using engine::Input;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Touch;
 using engine::TouchPhase;
 using engine::Vector2;
@@ -201,13 +201,14 @@ TEST_F(CollisionHandler, FirstTouchOfThePopsicleAfterTheSettlingTime)
     gm()->gp = GamePhase::AddCuiPi;
     Raise({Touching(dip)}, 0.25f);
     Raise({Touching(dip)}, 0.25f);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH), 0) << "nothing counts in the first half second";
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH), 0) << "nothing counts in the first half second";
     EXPECT_FALSE(gm()->isSqueeze);
 
     Raise({Touching(other), Touching(dip, 0.02f)}, 0.1f);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH), 0) << "another collider, or a gap of 0.01 or more";
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH), 0)
+        << "another collider, or a gap of 0.01 or more";
     Raise({Touching(other), Touching(dip, 0.005f)}, 0.01f);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH), 1);
     EXPECT_TRUE(gm()->isSqueeze);
     EXPECT_GT(gm()->colliderTime, 0.5f) << "the settling clock is never reset";
 }
@@ -218,13 +219,13 @@ TEST_F(CollisionHandler, OnlyTheDipPhaseListens)
     for (int i = 0; i < 5; ++i)
         Raise({Touching(dip)}, 0.25f);
     EXPECT_FLOAT_EQ(gm()->colliderTime, 0.0f);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH), 0);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH), 0);
 }
 
 TEST(CollisionSubscription, TheDriverListensToItsSolverWhileEnabled)
 {
     engine::Log::SetEcho(false);
-    PlayerPrefs::OpenInMemory();
+    PreferenceStore::OpenInMemory();
     sweet::test::TempDir dir;
     std::ofstream(dir / "data.json") << leveltest::TenLevels().dump();
     DataCenter::SetOverrideFile(dir / "data.json");
@@ -248,15 +249,15 @@ TEST(CollisionSubscription, TheDriverListensToItsSolverWhileEnabled)
         gm->gp = GamePhase::AddCuiPi;
         gm->colliderTime = 1.0f;
         solver.Step(1.0f / 30.0f);
-        EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH), 1);
+        EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH), 1);
 
-        PlayerPrefs::SetInt(G::GAME_SAUCE_TOUCH, 0);
+        PreferenceStore::SetInt(G::GAME_SAUCE_TOUCH, 0);
         gm->SetEnabled(false);
         solver.Step(1.0f / 30.0f);
-        EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH), 0) << "a disabled driver stops listening";
+        EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH), 0) << "a disabled driver stops listening";
         gm->SetEnabled(true);
         solver.Step(1.0f / 30.0f);
-        EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH), 1);
+        EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH), 1);
         engine::GameObject::DestroyImmediate(go);
         solver.RemoveCollider(&body);
     }

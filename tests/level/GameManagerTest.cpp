@@ -9,7 +9,7 @@
 
 using engine::Log;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using leveltest::LevelScene;
 using leveltest::TenLevels;
 using nlohmann::json;
@@ -67,15 +67,15 @@ TEST_F(HistoryRules, PickAvoidsTheHistoryAndTheHistoryKeepsItsNewestEntries)
         {
             SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
             engine.reset();
-            PlayerPrefs::OpenInMemory();
+            PreferenceStore::OpenInMemory();
             Log::Clear();
-            PlayerPrefs::SetInt(G::GAME_LEVEL, c.level);
-            if (*c.history) PlayerPrefs::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, c.history);
+            PreferenceStore::SetInt(G::GAME_LEVEL, c.level);
+            if (*c.history) PreferenceStore::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, c.history);
             engine::Random::InitState(seed);
             Load(Levels(c.n, c.unRepeat));
             Log::Clear(); // only what the level's start reports counts here
             Frames(1);
-            std::vector<int> after = ParseIds(PlayerPrefs::GetString(G::GAME_PREVIOUS_GLOBAL_LEVEL));
+            std::vector<int> after = ParseIds(PreferenceStore::GetString(G::GAME_PREVIOUS_GLOBAL_LEVEL));
             ASSERT_EQ(after.size(), c.expected.size());
             for (size_t i = 0; i < after.size(); ++i)
             {
@@ -96,12 +96,12 @@ TEST_F(HistoryRules, PickAvoidsTheHistoryAndTheHistoryKeepsItsNewestEntries)
 TEST_F(HistoryRules, AHistoryCoveringEveryLevelCannotBlockThePick)
 {
     // Saved under larger content: every number of the three levels is recent.
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 9);
-    PlayerPrefs::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, "1,2,3");
+    PreferenceStore::SetInt(G::GAME_LEVEL, 9);
+    PreferenceStore::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, "1,2,3");
     Load(Levels(3, 2));
     Frames(1);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "当前全局的关卡数不够，请添加关卡"));
-    std::vector<int> after = ParseIds(PlayerPrefs::GetString(G::GAME_PREVIOUS_GLOBAL_LEVEL));
+    std::vector<int> after = ParseIds(PreferenceStore::GetString(G::GAME_PREVIOUS_GLOBAL_LEVEL));
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0], 2);
     EXPECT_EQ(after[1], 3);
@@ -136,9 +136,9 @@ TEST_F(LevelStart, TimingWindowComesFromTheRecipeOrIsDrawn)
     {
         SCOPED_TRACE(c.what);
         engine.reset();
-        PlayerPrefs::OpenInMemory();
-        PlayerPrefs::SetInt(G::GAME_LEVEL, c.level);
-        PlayerPrefs::SetInt(G::GAME_REWARDLEVEL_ID, 1); // level 4 is played as its normal level
+        PreferenceStore::OpenInMemory();
+        PreferenceStore::SetInt(G::GAME_LEVEL, c.level);
+        PreferenceStore::SetInt(G::GAME_REWARDLEVEL_ID, 1); // level 4 is played as its normal level
         Load();
         Frames(1);
         GameManager* g = gm();
@@ -165,7 +165,7 @@ TEST_F(LevelStart, TimingWindowComesFromTheRecipeOrIsDrawn)
 
 TEST_F(LevelStart, TaiyakiWindowComesFromItsBakeLimit)
 {
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 2);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 2);
     Load();
     Frames(1);
     ASSERT_EQ(gm()->curTargetFood, TargetFood::SnapperBake);
@@ -194,17 +194,17 @@ TEST_F(LevelStart, AHalfWrittenWindowIsAContentErrorAndTheWindowIsDrawn)
 
 TEST_F(LevelStart, StartSetsTheSharedFieldsAndTheScene)
 {
-    PlayerPrefs::SetInt(G::GAME_RESULT_STAR, 3);
-    PlayerPrefs::SetInt(G::GAME_SAUCE_TOUCH, 1);
-    PlayerPrefs::SetFloat(G::UPGRADE_ONLINE_TIME, 12.5f);
-    PlayerPrefs::SetInt(G::SCENE_UPGRADE, 3);
+    PreferenceStore::SetInt(G::GAME_RESULT_STAR, 3);
+    PreferenceStore::SetInt(G::GAME_SAUCE_TOUCH, 1);
+    PreferenceStore::SetFloat(G::UPGRADE_ONLINE_TIME, 12.5f);
+    PreferenceStore::SetInt(G::SCENE_UPGRADE, 3);
     Load();
     Frames(1);
     GameManager* g = gm();
     EXPECT_EQ(g->gp, GamePhase::Prepare);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESULT_STAR), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SAUCE_TOUCH), 0);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(G::GAME_SAUCE_HEIGHT), 1000.0f);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESULT_STAR), 0);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SAUCE_TOUCH), 0);
+    EXPECT_FLOAT_EQ(PreferenceStore::GetFloat(G::GAME_SAUCE_HEIGHT), 1000.0f);
     EXPECT_FLOAT_EQ(g->onlineTimer, 12.5f);
     EXPECT_EQ(g->curSceneUpgrade, 3);
     EXPECT_EQ(g->emitterColors.size(), 3u);
@@ -235,7 +235,7 @@ TEST_F(LevelStart, StartSetsTheSharedFieldsAndTheScene)
 
 TEST_F(LevelStart, FixedToppingOfTheRecipeMaterialShows)
 {
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 6); // recipe 2, topping material 1
+    PreferenceStore::SetInt(G::GAME_LEVEL, 6); // recipe 2, topping material 1
     Load();
     Frames(1);
     EXPECT_TRUE(Find("GameScene/FixedSeasoning/Material1")->activeSelf());
@@ -244,8 +244,8 @@ TEST_F(LevelStart, FixedToppingOfTheRecipeMaterialShows)
 
 TEST_F(LevelStart, ChosenPotsShow)
 {
-    PlayerPrefs::SetInt(G::POPSICLE_POT, 2);
-    PlayerPrefs::SetInt(G::CYCLONE_POT, 4);
+    PreferenceStore::SetInt(G::POPSICLE_POT, 2);
+    PreferenceStore::SetInt(G::CYCLONE_POT, 4);
     Load();
     Frames(1);
     for (const char* container : {"GameScene/Pots/PopsiclePotParts1", "GameScene/Pots/PopsiclePotParts2"})
@@ -257,24 +257,24 @@ TEST_F(LevelStart, ChosenPotsShow)
 
 TEST_F(LevelStart, OnlineTimeIsSavedWhenTheDriverGoes)
 {
-    PlayerPrefs::SetFloat(G::UPGRADE_ONLINE_TIME, 7.0f);
+    PreferenceStore::SetFloat(G::UPGRADE_ONLINE_TIME, 7.0f);
     json data = TenLevels();
     data["adsConfig"]["masterSwitch"] = 1; // the upgrade offer timer only runs with advertisements on
     Load(data);
     Seconds(2.0f);
     engine.reset();
-    EXPECT_NEAR(PlayerPrefs::GetFloat(G::UPGRADE_ONLINE_TIME), 9.0f, 0.05f);
+    EXPECT_NEAR(PreferenceStore::GetFloat(G::UPGRADE_ONLINE_TIME), 9.0f, 0.05f);
 }
 
 TEST_F(LevelStart, ADriverThatCouldNotStartKeepsTheSavedOnlineTime)
 {
-    PlayerPrefs::SetFloat(G::UPGRADE_ONLINE_TIME, 7.0f);
+    PreferenceStore::SetFloat(G::UPGRADE_ONLINE_TIME, 7.0f);
     Load(json::object());
     Seconds(1.0f);
     EXPECT_EQ(gm()->levelData, nullptr);
     EXPECT_EQ(gm()->gp, GamePhase::Prepare);
     engine.reset();
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(G::UPGRADE_ONLINE_TIME), 7.0f);
+    EXPECT_FLOAT_EQ(PreferenceStore::GetFloat(G::UPGRADE_ONLINE_TIME), 7.0f);
 }
 
 TEST_F(LevelStart, TheHudShowsWithTheFirstTap)
@@ -286,6 +286,6 @@ TEST_F(LevelStart, TheHudShowsWithTheFirstTap)
     Seconds(0.2f);
     EXPECT_EQ(gm()->gp, GamePhase::StartOpenMould);
     EXPECT_TRUE(Find("Canvas/TapPanel")->activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESET), 0);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESET), 0);
 }
 } // namespace

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EngineSetup.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "level/GameManager.h"
 #include "support/RunGame.h"
@@ -38,9 +38,9 @@ protected:
     {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        engine::PlayerPrefs::OpenInMemory();
-        engine::Resources::SetSearchPaths(
-            {std::filesystem::path(SWEET_SOURCE_DIR) / "resources", std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
+        engine::PreferenceStore::OpenInMemory();
+        engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "resources",
+                                           std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
         engine::Random::InitState(1);
     }
     void TearDown() override

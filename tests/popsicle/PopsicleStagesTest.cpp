@@ -7,7 +7,7 @@
 #include <fstream>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using leveltest::LevelScene;
 using nlohmann::json;
 
@@ -59,7 +59,7 @@ protected:
     int ButtonOfModel(int id, bool isWanted = true)
     {
         for (int i = 0; i < 3; ++i)
-            if ((PlayerPrefs::GetInt(G::GAME_MODEL_ID + std::to_string(i)) == id) == isWanted) return i;
+            if ((PreferenceStore::GetInt(G::GAME_MODEL_ID + std::to_string(i)) == id) == isWanted) return i;
         return -1;
     }
     void ChooseMould(int button)
@@ -72,7 +72,7 @@ protected:
     int ButtonOfTaste(const std::string& name)
     {
         for (int i = 0; i < 3; ++i)
-            if (PlayerPrefs::GetString(G::GAME_TASTE_WATER + std::to_string(i)) == name) return i;
+            if (PreferenceStore::GetString(G::GAME_TASTE_WATER + std::to_string(i)) == name) return i;
         return -1;
     }
     std::string WantedTaste(int region)
@@ -117,14 +117,14 @@ TEST_F(PopsicleStages, RightMouldAndTastesScoreTwoStars)
 {
     Open(WithRecipe(8)); // mould 60, three regions "1,2,3"
     ChooseMould(ButtonOfModel(60));
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESULT_MODEL), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_MODEL_CUR_ID), 60);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_CUR_LEVEL_DATA), 8);
-    EXPECT_EQ(PlayerPrefs::GetString(G::GAME_CUR_TASTE), "1,2,3");
-    EXPECT_EQ(PlayerPrefs::GetInt(G::FOOD_PROCEPURAL_INDEX), 2);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESULT_MODEL), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_MODEL_CUR_ID), 60);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_CUR_LEVEL_DATA), 8);
+    EXPECT_EQ(PreferenceStore::GetString(G::GAME_CUR_TASTE), "1,2,3");
+    EXPECT_EQ(PreferenceStore::GetInt(G::FOOD_PROCEPURAL_INDEX), 2);
     PlayRegions(3, true);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::Game_RESULT_TASTE), 3);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESULT_STAR), 2);
+    EXPECT_EQ(PreferenceStore::GetInt(G::Game_RESULT_TASTE), 3);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESULT_STAR), 2);
     EXPECT_TRUE(gm()->stageHud.isToAddSeasoningShown);
     EXPECT_FALSE(gm()->stageHud.isTasteButtonsShown) << "no region is left";
     EXPECT_EQ(gm()->pickedColors.size(), 3u);
@@ -138,7 +138,7 @@ TEST_F(PopsicleStages, OneWrongTasteGivesNoTasteStar)
     PlayRegions(0, true);
     int b = ButtonOfTaste(WantedTaste(1));
     PickTaste((b + 1) % 3 == ButtonOfTaste(WantedTaste(1)) ? (b + 2) % 3 : (b + 1) % 3);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESULT_STAR), 1) << "the mould's star only";
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESULT_STAR), 1) << "the mould's star only";
 }
 
 TEST_F(PopsicleStages, WrongMouldUsesItsOwnValuesAndTastesNeverCount)
@@ -147,21 +147,21 @@ TEST_F(PopsicleStages, WrongMouldUsesItsOwnValuesAndTastesNeverCount)
     Open(d);
     int button = ButtonOfModel(10, false);
     if (button < 0) GTEST_SKIP() << "every button shows the wanted mould with this seed";
-    int chosen = PlayerPrefs::GetInt(G::GAME_MODEL_ID + std::to_string(button));
+    int chosen = PreferenceStore::GetInt(G::GAME_MODEL_ID + std::to_string(button));
     ChooseMould(button);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESULT_MODEL), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESULT_STAR), 0);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESULT_MODEL), 0);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESULT_STAR), 0);
     const ModelBase* model = G::dc.gd->FindModel(TargetFood::Popsicle, chosen);
     int layout = model->param_[0] - '0';
-    EXPECT_EQ(PlayerPrefs::GetInt(G::FOOD_PROCEPURAL_INDEX), layout);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_MODEL_CUR_ID), chosen);
-    int b = ButtonOfTaste(PlayerPrefs::GetString(G::GMAE_CUR_TASTE_WATER));
+    EXPECT_EQ(PreferenceStore::GetInt(G::FOOD_PROCEPURAL_INDEX), layout);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_MODEL_CUR_ID), chosen);
+    int b = ButtonOfTaste(PreferenceStore::GetString(G::GMAE_CUR_TASTE_WATER));
     PickTaste(b);
     gm()->ControlStart({});
     EXPECT_FLOAT_EQ(gm()->lastEmitterSpeed, model->emitterSpeeds[0] * 1.6f);
     EXPECT_FLOAT_EQ(gm()->lastEmitterRadius, model->emitterSizes[0]);
     EXPECT_FLOAT_EQ(gm()->lastParticleScale, model->particleScales[0]);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::Game_RESULT_TASTE), 0) << "tastes do not count after a wrong mould";
+    EXPECT_EQ(PreferenceStore::GetInt(G::Game_RESULT_TASTE), 0) << "tastes do not count after a wrong mould";
 }
 
 class TwoSecondRegion : public PopsicleStages
@@ -318,12 +318,12 @@ TEST_F(PopsicleStages, DipScoreAndAReleaseBeforeTouching)
     gm()->ControlStart({});
     gm()->ControlMove({});
     gm()->ControlEnd({});
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(G::GAME_SAUCE_HEIGHT), 1000.0f)
+    EXPECT_FLOAT_EQ(PreferenceStore::GetFloat(G::GAME_SAUCE_HEIGHT), 1000.0f)
         << "nothing recorded before a touch";
     EXPECT_FALSE(gm()->stageHud.isDoneShown);
 
     gm()->AddCuiPiFinish_();
-    EXPECT_NEAR(PlayerPrefs::GetFloat(G::GAME_CUR_CUIPI_SCORE), 1.6f / 3, 1e-4f);
+    EXPECT_NEAR(PreferenceStore::GetFloat(G::GAME_CUR_CUIPI_SCORE), 1.6f / 3, 1e-4f);
     EXPECT_FLOAT_EQ(GameManager::DipScore(5 - 0.45f - 0.3f, 5, 0), 0.0f) << "within 0.4 is perfect";
 }
 } // namespace

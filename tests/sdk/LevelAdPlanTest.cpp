@@ -3,7 +3,7 @@
 #include "SdkFixture.h"
 #include "data/SavedProgress.h"
 
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using sdktest::SdkFixture;
 
 namespace
@@ -35,8 +35,8 @@ protected:
     }
     void SetLogins(long long firstTicks)
     {
-        PlayerPrefs::SetString(G::FIRST_LOGIN_TIME, SavedProgress::DateTimeText(firstTicks));
-        PlayerPrefs::SetString(G::LOGIN_TIME, SavedProgress::DateTimeText(SavedProgress::NowDateTime()));
+        PreferenceStore::SetString(G::FIRST_LOGIN_TIME, SavedProgress::DateTimeText(firstTicks));
+        PreferenceStore::SetString(G::LOGIN_TIME, SavedProgress::DateTimeText(SavedProgress::NowDateTime()));
     }
     size_t Interstitials(const char* scenario) const
     {
@@ -88,16 +88,16 @@ TEST_F(AdPlanRules, InitShowAdPlanReadsTheLoginTimes)
     EXPECT_EQ(plan.adPlan, ShowAdPlan::FirstPlan);
 
     // Without "login_time" the day rule is not applied; an unreadable moment neither.
-    PlayerPrefs::SetString(G::FIRST_LOGIN_TIME, SavedProgress::DateTimeText(now - 40 * kTicksPerDay));
-    PlayerPrefs::DeleteKey(G::LOGIN_TIME);
+    PreferenceStore::SetString(G::FIRST_LOGIN_TIME, SavedProgress::DateTimeText(now - 40 * kTicksPerDay));
+    PreferenceStore::DeleteKey(G::LOGIN_TIME);
     plan.InitShowAdPlan();
     EXPECT_EQ(plan.adPlan, ShowAdPlan::FirstPlan);
-    PlayerPrefs::SetString(G::LOGIN_TIME, "x");
-    PlayerPrefs::SetString(G::FIRST_LOGIN_TIME, "yesterday");
+    PreferenceStore::SetString(G::LOGIN_TIME, "x");
+    PreferenceStore::SetString(G::FIRST_LOGIN_TIME, "yesterday");
     plan.InitShowAdPlan();
     EXPECT_EQ(plan.adPlan, ShowAdPlan::FirstPlan);
 
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 10);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 10);
     plan.InitShowAdPlan();
     EXPECT_EQ(plan.adPlan, ShowAdPlan::SecondPlan);
 }
@@ -120,14 +120,15 @@ TEST_F(AdPlanRules, FirstPlanNextLevelInterstitialAfterTheListedLevelsOnly)
     std::vector<int> adAfter;
     for (int finished = 1; finished <= 8; ++finished)
     {
-        PlayerPrefs::SetInt(G::GAME_LEVEL, finished + 1); // the button advances the level first
+        PreferenceStore::SetInt(G::GAME_LEVEL, finished + 1); // the button advances the level first
         plan.CountNextLevel();
         if (plan.ShouldPlayNextLevelAd()) adAfter.push_back(finished);
     }
     EXPECT_EQ(adAfter, (std::vector<int>{2, 5}));
-    EXPECT_FALSE(PlayerPrefs::HasKey(G::SECOND_PLAN_NEXT_LEVEL_COUNT)) << "the first plan counts no levels";
+    EXPECT_FALSE(PreferenceStore::HasKey(G::SECOND_PLAN_NEXT_LEVEL_COUNT))
+        << "the first plan counts no levels";
 
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 3);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 3);
     ASSERT_TRUE(plan.ShouldPlayNextLevelAd());
     plan.NextLevelByAd(SDKManager::SCENARIO_NEXT_LEVEL);
     EXPECT_EQ(Interstitials(SDKManager::SCENARIO_NEXT_LEVEL), 1u);
@@ -148,7 +149,7 @@ TEST_F(AdPlanRules, RetryInterstitialOnEveryThirdTapAndTheRetryFollowsIt)
         if (plan.ShouldPlayRetryLevelAd())
         {
             taps += 'A';
-            EXPECT_EQ(PlayerPrefs::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, -1), 0);
+            EXPECT_EQ(PreferenceStore::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, -1), 0);
             ASSERT_TRUE(plan.RetryLevelByAd(SDKManager::SCENARIO_RETRY, retry));
             int before = retries;
             FinishShow();
@@ -165,7 +166,7 @@ TEST_F(AdPlanRules, RetryInterstitialOnEveryThirdTapAndTheRetryFollowsIt)
 
     // No advertisement ready: the notice, no retry, and the next tap retries at once.
     sdk().SetReady(SDKManager::ADUNIT_INTERSTITIAL, false);
-    PlayerPrefs::SetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 3);
+    PreferenceStore::SetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 3);
     int before = retries;
     ASSERT_TRUE(plan.ShouldPlayRetryLevelAd());
     EXPECT_FALSE(plan.RetryLevelByAd(SDKManager::SCENARIO_RETRY, retry));
@@ -180,7 +181,7 @@ TEST_F(AdPlanRules, ChoiceButtonInterstitialOnlyUnderTheSecondPlan)
     LevelAdPlan first = Plan(ShowAdPlan::FirstPlan);
     for (int tap = 0; tap < 5; ++tap)
         first.ButtonOnClickCountAd();
-    EXPECT_FALSE(PlayerPrefs::HasKey(G::SECOND_PLAN_CLICK_BUTTON_COUNT));
+    EXPECT_FALSE(PreferenceStore::HasKey(G::SECOND_PLAN_CLICK_BUTTON_COUNT));
     EXPECT_EQ(Interstitials(SDKManager::SCENARIO_BUTTON_CLICK), 0u);
 
     LevelAdPlan second = Plan(ShowAdPlan::SecondPlan);
@@ -192,7 +193,7 @@ TEST_F(AdPlanRules, ChoiceButtonInterstitialOnlyUnderTheSecondPlan)
         FinishShow();
     }
     EXPECT_EQ(shown, (std::vector<size_t>{0, 0, 1, 1, 1, 2}));
-    EXPECT_EQ(PlayerPrefs::GetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT, -1), 0);
+    EXPECT_EQ(PreferenceStore::GetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT, -1), 0);
 }
 
 TEST_F(AdPlanRules, IdleInterstitialAfterTheSecondsWithoutATouch)
@@ -235,7 +236,7 @@ TEST_F(AdPlanRules, MasterSwitchOffShowsNoInterstitialAndStopsTheIdleTimer)
         LevelAdPlan plan = Plan(p);
         for (int i = 0; i < 10; ++i)
         {
-            PlayerPrefs::SetInt(G::GAME_LEVEL, i + 2);
+            PreferenceStore::SetInt(G::GAME_LEVEL, i + 2);
             plan.CountNextLevel();
             EXPECT_FALSE(plan.ShouldPlayNextLevelAd());
             EXPECT_FALSE(plan.ShouldPlayRetryLevelAd());
@@ -252,7 +253,7 @@ TEST_F(AdPlanRules, MasterSwitchOffShowsNoInterstitialAndStopsTheIdleTimer)
 TEST_F(AdPlanRules, AnIdleTimeOfZeroSecondsIsAContentErrorAndNoIdleAd)
 {
     ads().noOperateOnline = 0;
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 10);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 10);
     LevelAdPlan plan;
     plan.InitShowAdPlan();
     ASSERT_EQ(plan.adPlan, ShowAdPlan::SecondPlan);

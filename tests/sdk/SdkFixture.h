@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ads/DesktopAdSdk.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "sdk/AdsManager.h"
 #include "sdk/KeloSDKLibrary.h"
 #include "sdk/KeloSDKManager.h"
@@ -38,7 +38,7 @@ protected:
     {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        engine::PlayerPrefs::OpenInMemory();
+        engine::PreferenceStore::OpenInMemory();
         engine::Input::Reset();
         engine::DesktopAdSdk::Instance().Reset();
         engine::DesktopAdSdk::defaultReady = true;

@@ -1,6 +1,6 @@
 #include "Outline.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 
 #include <cmath>
 
@@ -27,7 +27,7 @@ int Count(const nlohmann::json& o, const char* key, int fallback, int lo, int hi
 bool ReadOutline(const nlohmann::json& v, Context& ctx, const std::string& entry, std::vector<Vector2>& out)
 {
     out.clear();
-    const float pi = engine::Mathf::PI;
+    const float pi = engine::Maths::PI;
     if (v.is_array())
     {
         for (const auto& p : v)
@@ -85,7 +85,7 @@ bool ReadOutline(const nlohmann::json& v, Context& ctx, const std::string& entry
         {
             int n = Count(*s, "points", 5, 2, 64);
             float outer = Num(*s, "outer", 0.5f), inner = Num(*s, "inner", 0.22f);
-            float rot = Num(*s, "rotation", 90.0f) * engine::Mathf::Deg2Rad;
+            float rot = Num(*s, "rotation", 90.0f) * engine::Maths::Deg2Rad;
             for (int i = 0; i < n * 2; ++i)
             {
                 float a = rot + pi * static_cast<float>(i) / static_cast<float>(n);
@@ -97,7 +97,7 @@ bool ReadOutline(const nlohmann::json& v, Context& ctx, const std::string& entry
         {
             int n = Count(*p, "sides", 6, 3, 256);
             float r = Num(*p, "radius", 0.5f);
-            float rot = Num(*p, "rotation", 90.0f) * engine::Mathf::Deg2Rad;
+            float rot = Num(*p, "rotation", 90.0f) * engine::Maths::Deg2Rad;
             for (int i = 0; i < n; ++i)
             {
                 float a = rot + 2 * pi * static_cast<float>(i) / static_cast<float>(n);

@@ -1,7 +1,7 @@
 #include "SoundGen.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +46,7 @@ void AddVoice(std::vector<float>& mix, int rate, const nlohmann::json& v, float 
     double phase = 0;
     float filtered = 0;
     float alpha =
-        lowpass > 0 ? 1.0f - std::exp(-2.0f * engine::Mathf::PI * lowpass / static_cast<float>(rate)) : 1.0f;
+        lowpass > 0 ? 1.0f - std::exp(-2.0f * engine::Maths::PI * lowpass / static_cast<float>(rate)) : 1.0f;
     int first = std::max(0, static_cast<int>(start * static_cast<float>(rate)));
     int count = std::max(0, static_cast<int>(length * static_cast<float>(rate)));
     for (int i = 0; i < count && first + i < static_cast<int>(mix.size()); ++i)
@@ -54,12 +54,12 @@ void AddVoice(std::vector<float>& mix, int rate, const nlohmann::json& v, float 
         float t = static_cast<float>(i) / static_cast<float>(rate);
         float u = length > 0 ? t / length : 0;
         float freq = f0 * std::pow(std::max(f1, 1.0f) / std::max(f0, 1.0f), u); // sweeps sound even in pitch
-        if (vibRate > 0) freq *= 1.0f + vibDepth * std::sin(2 * engine::Mathf::PI * vibRate * t);
+        if (vibRate > 0) freq *= 1.0f + vibDepth * std::sin(2 * engine::Maths::PI * vibRate * t);
         phase += freq / static_cast<double>(rate);
         float p = static_cast<float>(phase - std::floor(phase));
         float sample = 0;
         if (wave == "sine")
-            sample = std::sin(2 * engine::Mathf::PI * p);
+            sample = std::sin(2 * engine::Maths::PI * p);
         else if (wave == "square")
             sample = p < 0.5f ? 1.0f : -1.0f;
         else if (wave == "saw")
@@ -122,7 +122,7 @@ void GenerateSound(const nlohmann::json& d, Context& ctx)
     std::vector<int16_t> pcm(mix.size());
     for (size_t i = 0; i < mix.size(); ++i)
         pcm[i] =
-            static_cast<int16_t>(std::lround(engine::Mathf::Clamp(mix[i] * gain, -1.0f, 1.0f) * 32767.0f));
+            static_cast<int16_t>(std::lround(engine::Maths::Clamp(mix[i] * gain, -1.0f, 1.0f) * 32767.0f));
     ctx.Write(path + ".wav", engine::AudioClip::EncodeWav(pcm, rate, 1));
 }
 } // namespace assetgen

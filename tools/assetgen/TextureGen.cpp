@@ -2,7 +2,7 @@
 
 #include "Outline.h"
 #include "TextLayer.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ struct Canvas
     {
         // Signed distance in pixels, negative inside.
         if (!antialias) return signedDistance <= 0 ? 1.0f : 0.0f;
-        return engine::Mathf::Clamp01(0.5f - signedDistance);
+        return engine::Maths::Clamp01(0.5f - signedDistance);
     }
     void Blend(int x, int y, const float c[4], float coverage)
     {
@@ -95,7 +95,7 @@ float PolygonDistance(Vector2 p, const std::vector<Vector2>& poly)
     {
         Vector2 a = poly[j], b = poly[i];
         Vector2 ab = b - a, ap = p - a;
-        float t = engine::Mathf::Clamp01(Vector2::Dot(ap, ab) / std::max(Vector2::Dot(ab, ab), 1e-12f));
+        float t = engine::Maths::Clamp01(Vector2::Dot(ap, ab) / std::max(Vector2::Dot(ab, ab), 1e-12f));
         best = std::min(best, (ap - ab * t).Magnitude());
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
             inside = !inside;
@@ -158,7 +158,7 @@ void PaintLayer(Canvas& cv, const nlohmann::json& layer, Context& ctx, const std
         float a[4] = {0, 0, 0, 1}, b[4] = {1, 1, 1, 1};
         Color(o, "from", a, ctx, entry);
         Color(o, "to", b, ctx, entry);
-        float ang = Num(o, "angle", 90.0f) * engine::Mathf::Deg2Rad;
+        float ang = Num(o, "angle", 90.0f) * engine::Maths::Deg2Rad;
         Vector2 dir{std::cos(ang), std::sin(ang)};
         float span =
             std::fabs(dir.x) * static_cast<float>(cv.w) + std::fabs(dir.y) * static_cast<float>(cv.h);
@@ -166,7 +166,7 @@ void PaintLayer(Canvas& cv, const nlohmann::json& layer, Context& ctx, const std
         cv.Each(
             [&](int x, int y, Vector2 p)
             {
-                float t = engine::Mathf::Clamp01(Vector2::Dot(p - c, dir) / span + 0.5f);
+                float t = engine::Maths::Clamp01(Vector2::Dot(p - c, dir) / span + 0.5f);
                 float col[4];
                 for (int i = 0; i < 4; ++i)
                     col[i] = a[i] + (b[i] - a[i]) * t;
@@ -184,7 +184,7 @@ void PaintLayer(Canvas& cv, const nlohmann::json& layer, Context& ctx, const std
         cv.Each(
             [&](int x, int y, Vector2 p)
             {
-                float t = engine::Mathf::Clamp01((p - c).Magnitude() / std::max(r, 1e-3f));
+                float t = engine::Maths::Clamp01((p - c).Magnitude() / std::max(r, 1e-3f));
                 float col[4];
                 for (int i = 0; i < 4; ++i)
                     col[i] = a[i] + (b[i] - a[i]) * t;
@@ -249,7 +249,7 @@ void PaintLayer(Canvas& cv, const nlohmann::json& layer, Context& ctx, const std
             }
         if (colors.empty()) return ctx.Error(entry, "stripes need a list of colours");
         float width = std::max(1.0f, Num(o, "width", 0.1f) * static_cast<float>(cv.w));
-        float ang = Num(o, "angle", 0.0f) * engine::Mathf::Deg2Rad;
+        float ang = Num(o, "angle", 0.0f) * engine::Maths::Deg2Rad;
         Vector2 dir{std::cos(ang), std::sin(ang)};
         cv.Each(
             [&](int x, int y, Vector2 p)
@@ -304,9 +304,9 @@ void PaintLayer(Canvas& cv, const nlohmann::json& layer, Context& ctx, const std
                           (g(ix, iy + 1) * (1 - tx) + g(ix + 1, iy + 1) * tx) * ty;
                 Rgba& d = cv.px[static_cast<size_t>(y) * static_cast<size_t>(cv.w) + static_cast<size_t>(x)];
                 float k = 1.0f + amount * (n - 0.5f) * 2.0f;
-                d.r = engine::Mathf::Clamp01(d.r * k);
-                d.g = engine::Mathf::Clamp01(d.g * k);
-                d.b = engine::Mathf::Clamp01(d.b * k);
+                d.r = engine::Maths::Clamp01(d.r * k);
+                d.g = engine::Maths::Clamp01(d.g * k);
+                d.b = engine::Maths::Clamp01(d.b * k);
             });
     }
     else if (kind == "dots")

@@ -5,7 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -131,7 +131,7 @@ void Animator::ApplyPose(int layer)
     std::vector<Transform*> targets = clip.Bind(transform(), &reportedPaths_);
     float t = clip.ClipTime(l.time);
     bool isFading = l.fadeElapsed < l.fadeDuration && l.fadeFrom.size() == targets.size();
-    float w = isFading ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration) : 1.0f;
+    float w = isFading ? Maths::Clamp01(l.fadeElapsed / l.fadeDuration) : 1.0f;
     for (size_t i = 0; i < targets.size(); ++i)
     {
         if (!targets[i]) continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 
 #include <cstdint>
 
@@ -32,7 +32,7 @@ struct Color
 
     static Color Lerp(Color x, Color y, float t)
     {
-        t = Mathf::Clamp01(t);
+        t = Maths::Clamp01(t);
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
     static constexpr Color LerpUnclamped(Color x, Color y, float t)
@@ -44,9 +44,9 @@ struct Color
     constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
     constexpr Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
     constexpr bool operator==(const Color&) const = default;
-    uint8_t R8() const { return static_cast<uint8_t>(Mathf::Clamp01(r) * 255.0f + 0.5f); }
-    uint8_t G8() const { return static_cast<uint8_t>(Mathf::Clamp01(g) * 255.0f + 0.5f); }
-    uint8_t B8() const { return static_cast<uint8_t>(Mathf::Clamp01(b) * 255.0f + 0.5f); }
-    uint8_t A8() const { return static_cast<uint8_t>(Mathf::Clamp01(a) * 255.0f + 0.5f); }
+    uint8_t R8() const { return static_cast<uint8_t>(Maths::Clamp01(r) * 255.0f + 0.5f); }
+    uint8_t G8() const { return static_cast<uint8_t>(Maths::Clamp01(g) * 255.0f + 0.5f); }
+    uint8_t B8() const { return static_cast<uint8_t>(Maths::Clamp01(b) * 255.0f + 0.5f); }
+    uint8_t A8() const { return static_cast<uint8_t>(Maths::Clamp01(a) * 255.0f + 0.5f); }
 };
 } // namespace engine

@@ -49,18 +49,18 @@ void Component::SetEnabled(bool value)
     }
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine)
+RoutineHandle Component::StartRoutine(Routine routine)
 {
     if (!Engine::instance) return {};
     return Engine::instance->scheduler.Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle)
+void Component::StopRoutine(RoutineHandle handle)
 {
     if (Engine::instance && handle) Engine::instance->scheduler.Stop(handle);
 }
 
-void Component::StopAllCoroutines()
+void Component::StopAllRoutines()
 {
     if (Engine::instance) Engine::instance->scheduler.StopAll(this);
 }

@@ -68,9 +68,9 @@ public:
 
     /// Starts a routine on this component; it runs at once until its first wait. Routines stop when the
     /// component is destroyed or its object deactivated.
-    RoutineHandle StartCoroutine(Routine routine);
-    void StopCoroutine(RoutineHandle handle);
-    void StopAllCoroutines();
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
 
     /// Calls fn after delay seconds of scaled time under a name that CancelInvoke and IsInvoking know.
     void Invoke(std::string_view operation, float delay, std::function<void()> fn);

@@ -12,7 +12,7 @@
 namespace engine
 {
 Engine::Engine()
-    : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad"))
+    : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("KeepAcrossLoads"))
 {
     instance = this;
     Time::Reset();

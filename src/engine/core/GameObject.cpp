@@ -128,7 +128,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
     return Prefab::Clone(original, parent, worldPositionStays);
 }
 
-void GameObject::DontDestroyOnLoad(GameObject* object)
+void GameObject::KeepAcrossLoads(GameObject* object)
 {
     Engine* e = Engine::instance;
     if (!object || !e || object->scene_ == e->persistentScene()) return;

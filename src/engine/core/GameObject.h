@@ -37,7 +37,7 @@ public:
     static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
                                    bool worldPositionStays = false);
     /// Moves a root object into the persistent scene, so it survives scene loads.
-    static void DontDestroyOnLoad(GameObject* object);
+    static void KeepAcrossLoads(GameObject* object);
 
     explicit GameObject(std::string_view name, Scene* scene);
     GameObject(const GameObject&) = delete;

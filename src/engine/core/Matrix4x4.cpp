@@ -56,7 +56,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s)
 Matrix4x4 Matrix4x4::Perspective(float fovY, float aspect, float n, float f)
 {
     Matrix4x4 r;
-    float t = 1.0f / std::tan(fovY * Mathf::Deg2Rad * 0.5f);
+    float t = 1.0f / std::tan(fovY * Maths::Deg2Rad * 0.5f);
     r(0, 0) = t / aspect;
     r(1, 1) = t;
     r(2, 2) = (f + n) / (f - n);

@@ -16,7 +16,7 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis)
 {
     Vector3 n = axis.Normalized();
     if (n.SqrMagnitude() == 0.0f) return identity();
-    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float half = degrees * Maths::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -39,7 +39,7 @@ Vector3 Quaternion::EulerAngles() const
     float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
     float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
     float m20 = 2 * (q.x * q.z - q.w * q.y);
-    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
+    float sx = Maths::Clamp(-m12, -1.0f, 1.0f);
     float ex = std::asin(sx);
     float ey, ez;
     if (std::fabs(sx) < 0.99999f)
@@ -54,7 +54,7 @@ Vector3 Quaternion::EulerAngles() const
     }
     auto wrap = [](float rad)
     {
-        float deg = rad * Mathf::Rad2Deg;
+        float deg = rad * Maths::Rad2Deg;
         deg = std::fmod(deg, 360.0f);
         if (deg < 0) deg += 360.0f;
         if (deg >= 359.9999f) deg = 0.0f;
@@ -142,12 +142,12 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t)
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t)
 {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    return SlerpUnclamped(a, b, Maths::Clamp01(t));
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t)
 {
-    t = Mathf::Clamp01(t);
+    t = Maths::Clamp01(t);
     if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
     return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                       a.w + (b.w - a.w) * t}
@@ -157,7 +157,7 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t)
 float Quaternion::Angle(Quaternion a, Quaternion b)
 {
     float d = std::fmin(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Maths::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees)

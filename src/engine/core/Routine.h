@@ -9,7 +9,7 @@ namespace engine
 {
 struct RoutineState;
 
-/// A staged sequence written as a C++20 coroutine. Started with Component::StartCoroutine; a routine
+/// A staged sequence written as a C++20 coroutine. Started with Component::StartRoutine; a routine
 /// may co_await waits (WaitForSeconds, WaitForSecondsRealtime, NextFrame, WaitForEndOfFrame,
 /// WaitUntil, WaitWhile), tweens, and other routines (which run to their end first).
 class Routine

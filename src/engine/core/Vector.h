@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 
 #include <cmath>
 
@@ -37,7 +37,7 @@ struct Vector2
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static Vector2 Lerp(Vector2 a, Vector2 b, float t)
     {
-        t = Mathf::Clamp01(t);
+        t = Maths::Clamp01(t);
         return a + (b - a) * t;
     }
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
@@ -94,7 +94,7 @@ struct Vector3
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
     static Vector3 Lerp(Vector3 a, Vector3 b, float t)
     {
-        t = Mathf::Clamp01(t);
+        t = Maths::Clamp01(t);
         return a + (b - a) * t;
     }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
@@ -121,7 +121,7 @@ struct Vector3
     {
         float d = std::sqrt(a.SqrMagnitude() * b.SqrMagnitude());
         if (d < 1e-15f) return 0.0f;
-        return std::acos(Mathf::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        return std::acos(Maths::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Maths::Rad2Deg;
     }
     static Vector3 Min(Vector3 a, Vector3 b)
     {

@@ -27,7 +27,7 @@ FluidMaterial Checked(const FluidMaterial& m)
     if (!std::isfinite(m.viscosity) || m.viscosity < 0 || m.viscosity > 1)
     {
         Log::Error("FluidMaterial: viscosity must lie in [0, 1]");
-        out.viscosity = std::isfinite(m.viscosity) ? Mathf::Clamp01(m.viscosity) : defaults.viscosity;
+        out.viscosity = std::isfinite(m.viscosity) ? Maths::Clamp01(m.viscosity) : defaults.viscosity;
     }
     if (!std::isfinite(m.buoyancy))
     {

@@ -24,7 +24,7 @@ constexpr int exactBandCells = 8;     // how far from the outline distances are 
 float SegmentDistance2(Vector2 a, Vector2 b, Vector2 p, Vector2& nearest, float& t)
 {
     Vector2 ab = b - a;
-    t = Mathf::Clamp(Vector2::Dot(p - a, ab) / std::max(ab.SqrMagnitude(), 1e-20f), 0.0f, 1.0f);
+    t = Maths::Clamp(Vector2::Dot(p - a, ab) / std::max(ab.SqrMagnitude(), 1e-20f), 0.0f, 1.0f);
     nearest = a + ab * t;
     return (p - nearest).SqrMagnitude();
 }
@@ -136,16 +136,8 @@ void FluidCollider::BakeOutline()
     for (size_t i = 0; i < n; ++i)
         vertexNormals[i] = (edgeNormals[(i + n - 1) % n] + edgeNormals[i]).Normalized();
 
-    // Corners sharp enough for interpolation to round them off noticeably.
-    std::vector<bool> sharp(n);
-    for (size_t v = 0; v < n; ++v)
-    {
-        Vector2 before = (outline[v] - outline[(v + n - 1) % n]).Normalized();
-        Vector2 after = (outline[(v + 1) % n] - outline[v]).Normalized();
-        sharp[v] = Vector2::Dot(before, after) < 0.94f; // a turn of more than about 20 degrees
-    }
-    // Edge lists of the cells near a sharp corner within the exact band: every edge that can be nearest to
-    // some point of the cell. Elsewhere the distance field is smooth and interpolation is exact enough.
+    // Edge lists of the cells within the exact band: every edge that can be nearest to some point of the
+    // cell. Farther out the walls only matter through the kernel's tail and interpolation is enough.
     const float diagonal = gridCell * 1.41421356f;
     cellEdgeStart.assign(static_cast<size_t>(gridX) * gridZ + 1, 0);
     cellEdges.clear();
@@ -167,15 +159,10 @@ void FluidCollider::BakeOutline()
             if (best <= exactBandCells * gridCell)
                 for (size_t e = 0; e < n; ++e)
                     if (edgeDistance[e] <= best + diagonal) candidates.push_back(static_cast<int>(e));
-            bool nearCrease = false;
-            for (int e : candidates)
-            {
-                const int previous = static_cast<int>((static_cast<size_t>(e) + n - 1) % n);
-                if (sharp[static_cast<size_t>(e)] &&
-                    std::find(candidates.begin(), candidates.end(), previous) != candidates.end())
-                    nearCrease = true;
-            }
-            if (nearCrease) cellEdges.insert(cellEdges.end(), candidates.begin(), candidates.end());
+            // Exact in the whole band, not just near sharp corners: the interpolated field's
+            // gradient leans along a curved wall, and that slant, applied every sub-step to the particles
+            // resting against it, spins the fluid up into a lasting current.
+            if (!candidates.empty()) cellEdges.insert(cellEdges.end(), candidates.begin(), candidates.end());
             cellEdgeStart[static_cast<size_t>(k) * gridX + i + 1] = static_cast<int>(cellEdges.size());
         }
 }
@@ -227,7 +214,7 @@ float FluidCollider::ExactOutlineDistance(float x, float z) const
     {
         Vector2 a = outline[j], b = outline[i];
         Vector2 ab = b - a, ap = Vector2(x, z) - a;
-        float t = Mathf::Clamp(Vector2::Dot(ap, ab) / std::max(ab.SqrMagnitude(), 1e-20f), 0.0f, 1.0f);
+        float t = Maths::Clamp(Vector2::Dot(ap, ab) / std::max(ab.SqrMagnitude(), 1e-20f), 0.0f, 1.0f);
         best = std::min(best, (ap - ab * t).SqrMagnitude());
         if ((a.y > z) != (b.y > z) && x < a.x + (z - a.y) * ab.x / ab.y) inside = !inside;
     }
@@ -276,7 +263,7 @@ float FluidCollider::SolidDistance(Vector3 l, Vector3& normal) const
     case FluidColliderShape::Capsule:
     {
         float half = std::max(height * 0.5f - radius, 0.0f);
-        Vector3 v{l.x, l.y - Mathf::Clamp(l.y, -half, half), l.z};
+        Vector3 v{l.x, l.y - Maths::Clamp(l.y, -half, half), l.z};
         float m = v.Magnitude();
         normal = m > 1e-9f ? v / m : Vector3::right();
         return m - radius;

@@ -101,7 +101,7 @@ void FluidSolver::SetDamping(float fraction)
     if (!std::isfinite(fraction) || fraction < 0 || fraction > 1)
     {
         Log::Error("FluidSolver: damping must lie in [0, 1]");
-        fraction = std::isfinite(fraction) ? Mathf::Clamp01(fraction) : 0.0f;
+        fraction = std::isfinite(fraction) ? Maths::Clamp01(fraction) : 0.0f;
     }
     damping = fraction;
 }
@@ -437,7 +437,7 @@ void FluidSolver::EmitLayer(FluidActor& a, float offset)
     Quaternion rot = a.emitterRotation.Normalized();
     Vector3 forward = rot * Vector3::forward(), right = rot * Vector3::right(), up = rot * Vector3::up();
     float diskRadius = std::isfinite(a.emitterRadius) ? std::max(a.emitterRadius, 0.0f) : 0.0f;
-    int n = std::max(1, static_cast<int>(Mathf::PI * diskRadius * diskRadius / (spacing * spacing)));
+    int n = std::max(1, static_cast<int>(Maths::PI * diskRadius * diskRadius / (spacing * spacing)));
     // A sunflower pattern fills the disk evenly; turning it a little each layer keeps the layers from
     // stacking into columns.
     float turn = static_cast<float>(a.layerCount++) * 0.7f;
@@ -580,7 +580,7 @@ bool FluidSolver::Gather(float dt)
     const float invH = 1.0f / h;
     const double cellBudget = std::max(4096.0, 4.0 * n);
     auto cellsAlong = [invH](float a, float b)
-    { return std::floor(Mathf::Clamp((b - a) * invH, 0.0f, 1.0e6f)) + 1.0; };
+    { return std::floor(Maths::Clamp((b - a) * invH, 0.0f, 1.0e6f)) + 1.0; };
     double cx = cellsAlong(lo.x, hi.x), cy = cellsAlong(lo.y, hi.y), cz = cellsAlong(lo.z, hi.z);
     if (cx * cy * cz > cellBudget)
     {
@@ -645,9 +645,9 @@ bool FluidSolver::Gather(float dt)
     std::fill(cellStart.begin(), cellStart.end(), 0);
     for (int j = 0; j < n; ++j)
     {
-        int ix = static_cast<int>(Mathf::Clamp((gx[j] - gridOrigin.x) * invH, 0.0f, gridX - 1.0f));
-        int iy = static_cast<int>(Mathf::Clamp((gy[j] - gridOrigin.y) * invH, 0.0f, gridY - 1.0f));
-        int iz = static_cast<int>(Mathf::Clamp((gz[j] - gridOrigin.z) * invH, 0.0f, gridZ - 1.0f));
+        int ix = static_cast<int>(Maths::Clamp((gx[j] - gridOrigin.x) * invH, 0.0f, gridX - 1.0f));
+        int iy = static_cast<int>(Maths::Clamp((gy[j] - gridOrigin.y) * invH, 0.0f, gridY - 1.0f));
+        int iz = static_cast<int>(Maths::Clamp((gz[j] - gridOrigin.z) * invH, 0.0f, gridZ - 1.0f));
         uint32_t c = static_cast<uint32_t>((iz * gridY + iy) * gridX + ix);
         gCell[j] = c;
         ++cellStart[c];
@@ -707,9 +707,9 @@ bool FluidSolver::RefreshDrifted()
         };
         // The others sit within the drift limit of where they were sorted, so two cells either way hold
         // every one of them within reach.
-        const int ix = static_cast<int>(Mathf::Clamp((fx - gridOrigin.x) * invH, 0.0f, gridX - 1.0f));
-        const int iy = static_cast<int>(Mathf::Clamp((fy - gridOrigin.y) * invH, 0.0f, gridY - 1.0f));
-        const int iz = static_cast<int>(Mathf::Clamp((fz - gridOrigin.z) * invH, 0.0f, gridZ - 1.0f));
+        const int ix = static_cast<int>(Maths::Clamp((fx - gridOrigin.x) * invH, 0.0f, gridX - 1.0f));
+        const int iy = static_cast<int>(Maths::Clamp((fy - gridOrigin.y) * invH, 0.0f, gridY - 1.0f));
+        const int iz = static_cast<int>(Maths::Clamp((fz - gridOrigin.z) * invH, 0.0f, gridZ - 1.0f));
         const int x0 = std::max(ix - 2, 0), x1 = std::min(ix + 2, gridX - 1);
         for (int zz = std::max(iz - 2, 0); zz <= std::min(iz + 2, gridZ - 1); ++zz)
             for (int yy = std::max(iy - 2, 0); yy <= std::min(iy + 2, gridY - 1); ++yy)

@@ -202,7 +202,7 @@ private:
     // Where the particles were at the last search: a resting fluid keeps its lists for several sub-steps.
     std::vector<float> builtX, builtY, builtZ;
     bool areListsKept = false;
-    // Particles whose lists were made again since the last sort: the grid no longer holds them where they are.
+    // Particles given lists of their own since the last sort: the grid no longer holds them where they are.
     std::vector<uint32_t> displaced, drifted;
     std::vector<uint8_t> isDisplaced;
     uint64_t layoutVersion = 0, builtVersion = 0;

@@ -4,7 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderTexture.h"
 
@@ -50,12 +50,12 @@ Camera* Camera::main()
 float Camera::FocalLengthToFieldOfView(float f, float sensorHeight)
 {
     if (f <= 0) return 179.0f;
-    return 2.0f * std::atan(sensorHeight / (2.0f * f)) * Mathf::Rad2Deg;
+    return 2.0f * std::atan(sensorHeight / (2.0f * f)) * Maths::Rad2Deg;
 }
 
 float Camera::FieldOfViewToFocalLength(float fov, float sensorHeight)
 {
-    float t = std::tan(Mathf::Clamp(fov, 0.01f, 179.0f) * Mathf::Deg2Rad * 0.5f);
+    float t = std::tan(Maths::Clamp(fov, 0.01f, 179.0f) * Maths::Deg2Rad * 0.5f);
     return sensorHeight / (2.0f * t);
 }
 
@@ -67,7 +67,7 @@ float Camera::fieldOfView() const
 
 void Camera::SetFieldOfView(float degrees)
 {
-    degrees = Mathf::Clamp(degrees, 0.01f, 179.0f);
+    degrees = Maths::Clamp(degrees, 0.01f, 179.0f);
     if (usePhysicalProperties)
         focalLength = FieldOfViewToFocalLength(degrees, sensorSize.y);
     else
@@ -101,7 +101,7 @@ Vector2 Camera::HalfTangents() const
     float a = aspect();
     if (!usePhysicalProperties)
     {
-        float ty = std::tan(Mathf::Clamp(fieldOfView_, 0.01f, 179.0f) * Mathf::Deg2Rad * 0.5f);
+        float ty = std::tan(Maths::Clamp(fieldOfView_, 0.01f, 179.0f) * Maths::Deg2Rad * 0.5f);
         return {ty * a, ty};
     }
     float f = std::max(focalLength, 0.001f);
@@ -223,7 +223,7 @@ void Camera::Deserialize(ComponentReader& r)
 {
     float fov = fieldOfView_;
     r.Read("fieldOfView", fov);
-    fieldOfView_ = Mathf::Clamp(fov, 0.01f, 179.0f);
+    fieldOfView_ = Maths::Clamp(fov, 0.01f, 179.0f);
     r.Read("nearClipPlane", nearClipPlane);
     r.Read("farClipPlane", farClipPlane);
     r.Read("orthographic", orthographic);

@@ -1,6 +1,6 @@
 #include "engine/render/MeshBuilder.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,7 @@ std::vector<ProfilePoint> ProfileWithNormals(const std::vector<Vector2>& pts, fl
             continue;
         }
         Vector2 a = segNormal(i - 1), b = segNormal(i);
-        float angle = std::acos(Mathf::Clamp(Vector2::Dot(a, b), -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        float angle = std::acos(Maths::Clamp(Vector2::Dot(a, b), -1.0f, 1.0f)) * Maths::Rad2Deg;
         if (angle > sharpAngle)
         {
             out.push_back({pts[i], a, v});
@@ -113,7 +113,7 @@ std::shared_ptr<Mesh> Revolve(const std::vector<ProfilePoint>& prof, int segment
         rowStart.push_back(static_cast<uint32_t>(b.v.size()));
         for (int s = 0; s <= segments; ++s)
         {
-            float a = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Mathf::PI;
+            float a = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Maths::PI;
             float c = std::cos(a), sn = std::sin(a);
             Vector3 p{pp.p.x * c, pp.p.y, pp.p.x * sn};
             Vector3 nn{pp.normal.x * c, pp.normal.y, pp.normal.x * sn};
@@ -252,7 +252,7 @@ std::shared_ptr<Mesh> MeshBuilder::Sphere(float radius, int segments, int rings)
     rings = std::max(2, rings);
     for (int r = 0; r <= rings; ++r)
     {
-        float a = -Mathf::PI * 0.5f + Mathf::PI * static_cast<float>(r) / static_cast<float>(rings);
+        float a = -Maths::PI * 0.5f + Maths::PI * static_cast<float>(r) / static_cast<float>(rings);
         Vector2 nn{std::cos(a), std::sin(a)};
         prof.push_back({nn * radius, nn, static_cast<float>(r) / static_cast<float>(rings)});
     }
@@ -267,14 +267,14 @@ std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int segme
     float total = height > 0 ? height : 1.0f;
     for (int r = 0; r <= capRings; ++r)
     {
-        float a = -Mathf::PI * 0.5f + Mathf::PI * 0.5f * static_cast<float>(r) / static_cast<float>(capRings);
+        float a = -Maths::PI * 0.5f + Maths::PI * 0.5f * static_cast<float>(r) / static_cast<float>(capRings);
         Vector2 nn{std::cos(a), std::sin(a)};
         Vector2 p{nn.x * radius, -half + nn.y * radius};
         prof.push_back({p, nn, (p.y + total * 0.5f) / total});
     }
     for (int r = 0; r <= capRings; ++r)
     {
-        float a = Mathf::PI * 0.5f * static_cast<float>(r) / static_cast<float>(capRings);
+        float a = Maths::PI * 0.5f * static_cast<float>(r) / static_cast<float>(capRings);
         Vector2 nn{std::cos(a), std::sin(a)};
         Vector2 p{nn.x * radius, half + nn.y * radius};
         prof.push_back({p, nn, (p.y + total * 0.5f) / total});
@@ -294,11 +294,11 @@ std::shared_ptr<Mesh> MeshBuilder::RoundedBox(Vector3 size, float radius, int se
         for (int k = 0; k <= segments; ++k)
             s.push_back(
                 -half + r -
-                r * std::cos(Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(segments)));
+                r * std::cos(Maths::PI * 0.5f * static_cast<float>(k) / static_cast<float>(segments)));
         for (int k = 0; k <= segments; ++k)
             s.push_back(
                 half - r +
-                r * std::sin(Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(segments)));
+                r * std::sin(Maths::PI * 0.5f * static_cast<float>(k) / static_cast<float>(segments)));
         return s;
     };
     Builder b;
@@ -317,8 +317,8 @@ std::shared_ptr<Mesh> MeshBuilder::RoundedBox(Vector3 size, float radius, int se
                 p[axis] = nn[axis] * h[axis];
                 p[ua] = uv;
                 p[wa] = wv;
-                Vector3 in{Mathf::Clamp(p.x, -inner.x, inner.x), Mathf::Clamp(p.y, -inner.y, inner.y),
-                           Mathf::Clamp(p.z, -inner.z, inner.z)};
+                Vector3 in{Maths::Clamp(p.x, -inner.x, inner.x), Maths::Clamp(p.y, -inner.y, inner.y),
+                           Maths::Clamp(p.z, -inner.z, inner.z)};
                 Vector3 d = (p - in).Normalized();
                 if (d.SqrMagnitude() < 0.5f) d = nn;
                 Vector3 pos = in + d * r;
@@ -376,12 +376,12 @@ std::shared_ptr<Mesh> MeshBuilder::Extrude(const std::vector<Vector2>& outlineIn
             if (e == i || f == i) continue;
             Vector2 a = outline[e], ab = outline[f] - a;
             float t =
-                Mathf::Clamp01(Vector2::Dot(outline[i] - a, ab) / std::max(Vector2::Dot(ab, ab), 1e-20f));
+                Maths::Clamp01(Vector2::Dot(outline[i] - a, ab) / std::max(Vector2::Dot(ab, ab), 1e-20f));
             room = std::min(room, Vector2::Distance(outline[i], a + ab * t));
         }
         float reach = miter[i].Magnitude() * bevel;
         if (reach > 0.45f * room) miter[i] = miter[i] * (0.45f * room / reach);
-        float angle = std::acos(Mathf::Clamp(Vector2::Dot(a, c), -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        float angle = std::acos(Maths::Clamp(Vector2::Dot(a, c), -1.0f, 1.0f)) * Maths::Rad2Deg;
         sharp[i] = angle > sharpAngle;
     }
 
@@ -393,15 +393,15 @@ std::shared_ptr<Mesh> MeshBuilder::Extrude(const std::vector<Vector2>& outlineIn
     std::vector<Ring> rings;
     for (int k = 0; k <= bevelSegments; ++k)
     {
-        float t = bevelSegments ? Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(bevelSegments)
-                                : Mathf::PI * 0.5f;
+        float t = bevelSegments ? Maths::PI * 0.5f * static_cast<float>(k) / static_cast<float>(bevelSegments)
+                                : Maths::PI * 0.5f;
         rings.push_back(
             {bevel * (1 - std::sin(t)), -halfD + bevel * (1 - std::cos(t)), std::sin(t), -std::cos(t)});
     }
     for (int k = bevelSegments; k >= 0; --k)
     {
-        float t = bevelSegments ? Mathf::PI * 0.5f * static_cast<float>(k) / static_cast<float>(bevelSegments)
-                                : Mathf::PI * 0.5f;
+        float t = bevelSegments ? Maths::PI * 0.5f * static_cast<float>(k) / static_cast<float>(bevelSegments)
+                                : Maths::PI * 0.5f;
         rings.push_back(
             {bevel * (1 - std::sin(t)), halfD - bevel * (1 - std::cos(t)), std::sin(t), std::cos(t)});
     }

@@ -3,7 +3,7 @@
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleRenderer.h"
 
@@ -29,7 +29,7 @@ void ParticleCloud::Awake()
     for (int i = 0; i < n; ++i)
     {
         Color c = colors.empty() ? Color::white() : colors[static_cast<size_t>(i) % colors.size()];
-        seeds_.push_back({next() * 2 * Mathf::PI, radius + (next() - 0.5f) * thickness,
+        seeds_.push_back({next() * 2 * Maths::PI, radius + (next() - 0.5f) * thickness,
                           (next() - 0.5f) * height, 0.6f + next() * 0.8f, c});
     }
     auto* pr = GetComponent<ParticleRenderer>();
@@ -42,7 +42,7 @@ void ParticleCloud::Awake()
         out.colors.reserve(seeds_.size());
         for (const Seed& sd : seeds_)
         {
-            float a = sd.angle + turned_ * sd.speed * Mathf::Deg2Rad;
+            float a = sd.angle + turned_ * sd.speed * Maths::Deg2Rad;
             out.positions.push_back(
                 m.MultiplyPoint3x4({std::cos(a) * sd.distance, sd.y, std::sin(a) * sd.distance}));
             out.colors.push_back(sd.color);

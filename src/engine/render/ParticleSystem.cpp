@@ -4,7 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Time.h"
 #include "engine/json/Json.h"
 
@@ -159,17 +159,17 @@ void ParticleSystem::Spawn()
     {
     case EmitterShape::Cone:
     {
-        float a = Random01() * 2.0f * Mathf::PI, r = std::sqrt(Random01());
+        float a = Random01() * 2.0f * Maths::PI, r = std::sqrt(Random01());
         Vector2 disk{std::cos(a) * r, std::sin(a) * r};
         pos = {disk.x * shapeRadius, disk.y * shapeRadius, 0};
-        float spread = std::tan(Mathf::Clamp(shapeAngle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+        float spread = std::tan(Maths::Clamp(shapeAngle, 0.0f, 89.0f) * Maths::Deg2Rad);
         dir = Vector3(disk.x * spread, disk.y * spread, 1).Normalized();
         break;
     }
     case EmitterShape::Sphere:
     case EmitterShape::Hemisphere:
     {
-        float z = Random01() * 2.0f - 1.0f, a = Random01() * 2.0f * Mathf::PI, s = std::sqrt(1 - z * z);
+        float z = Random01() * 2.0f - 1.0f, a = Random01() * 2.0f * Maths::PI, s = std::sqrt(1 - z * z);
         dir = {s * std::cos(a), s * std::sin(a), z};
         if (shape == EmitterShape::Hemisphere) dir.z = std::fabs(dir.z);
         pos = dir * (shapeRadius * std::cbrt(Random01()));
@@ -177,7 +177,7 @@ void ParticleSystem::Spawn()
     }
     case EmitterShape::Circle:
     {
-        float a = Random01() * 2.0f * Mathf::PI;
+        float a = Random01() * 2.0f * Maths::PI;
         dir = {std::cos(a), std::sin(a), 0};
         pos = dir * (shapeRadius * std::sqrt(Random01()));
         break;
@@ -296,7 +296,7 @@ std::shared_ptr<Texture2D> ParticleSystem::DefaultTexture()
                 float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
                       dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
                 float d = std::sqrt(dx * dx + dy * dy);
-                float a = Mathf::Clamp01(1.0f - d);
+                float a = Maths::Clamp01(1.0f - d);
                 t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
             }
         t->Apply();

@@ -1,6 +1,6 @@
 #include "engine/tween/Ease.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@ namespace engine
 {
 namespace
 {
-constexpr float kPi = Mathf::PI;
+constexpr float kPi = Maths::PI;
 
 float OutBounce(float t)
 {

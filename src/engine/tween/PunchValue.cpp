@@ -1,6 +1,6 @@
 #include "engine/tween/PunchValue.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -11,14 +11,14 @@ namespace engine
 PunchValue::PunchValue(Transform* transform, TransformChannel channel, Vector3 punch, int vibrato,
                        float elasticity)
     : transform_(transform), channel_(channel), punch_(punch), vibrato_(std::max(1, vibrato)),
-      elasticity_(Mathf::Clamp01(elasticity))
+      elasticity_(Maths::Clamp01(elasticity))
 {
 }
 
 Vector3 PunchValue::Offset(Vector3 punch, int vibrato, float elasticity, float t)
 {
-    t = Mathf::Clamp01(t);
-    float swing = std::sin(Mathf::PI * static_cast<float>(std::max(1, vibrato)) * t);
+    t = Maths::Clamp01(t);
+    float swing = std::sin(Maths::PI * static_cast<float>(std::max(1, vibrato)) * t);
     if (swing < 0.0f) swing *= elasticity;
     return punch * (swing * (1.0f - t));
 }

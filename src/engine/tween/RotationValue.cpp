@@ -1,6 +1,6 @@
 #include "engine/tween/RotationValue.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Transform.h"
 
 #include <cmath>
@@ -14,8 +14,8 @@ void ShortestTurn(Quaternion a, Quaternion b, Vector3& axis, float& angle)
 {
     Quaternion d = (b * Quaternion::Inverse(a)).Normalized();
     if (d.w < 0.0f) d = {-d.x, -d.y, -d.z, -d.w};
-    float w = Mathf::Clamp(d.w, -1.0f, 1.0f);
-    angle = 2.0f * std::acos(w) * Mathf::Rad2Deg;
+    float w = Maths::Clamp(d.w, -1.0f, 1.0f);
+    angle = 2.0f * std::acos(w) * Maths::Rad2Deg;
     float s = std::sqrt(std::fmax(0.0f, 1.0f - w * w));
     axis = s > 1e-6f ? Vector3{d.x / s, d.y / s, d.z / s} : Vector3{0, 1, 0};
     if (s <= 1e-6f) angle = 0.0f;

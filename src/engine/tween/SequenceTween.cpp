@@ -1,6 +1,6 @@
 #include "engine/tween/SequenceTween.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +112,7 @@ void SequenceTween::Capture()
 void SequenceTween::Render(float progress, long long)
 {
     const float from = cursor_;
-    const float to = Mathf::Clamp01(progress) * duration;
+    const float to = Maths::Clamp01(progress) * duration;
     if (to >= from)
     {
         for (Entry& e : entries_)
@@ -128,7 +128,7 @@ void SequenceTween::Render(float progress, long long)
                 continue;
             }
             if (to < e.start && !e.tween->isStarted()) continue; // not reached yet
-            float local = Mathf::Clamp(to - e.start, 0.0f, e.tween->SequenceLength());
+            float local = Maths::Clamp(to - e.start, 0.0f, e.tween->SequenceLength());
             if (local == e.lastLocal) continue;
             e.lastLocal = local;
             e.tween->GotoLocal(local);
@@ -141,7 +141,7 @@ void SequenceTween::Render(float progress, long long)
         {
             Entry& e = *it;
             if (!e.tween || !e.tween->isStarted()) continue;
-            float local = Mathf::Clamp(to - e.start, 0.0f, e.tween->SequenceLength());
+            float local = Maths::Clamp(to - e.start, 0.0f, e.tween->SequenceLength());
             if (local == e.lastLocal) continue;
             e.lastLocal = local;
             e.tween->GotoLocal(local);

@@ -1,6 +1,6 @@
 #include "engine/tween/ShakeValue.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 
@@ -45,7 +45,7 @@ void ShakeValue::Capture(bool, bool)
 void ShakeValue::Apply(float progress, long long)
 {
     if (points_.empty()) return;
-    float x = Mathf::Clamp01(progress) * static_cast<float>(count_);
+    float x = Maths::Clamp01(progress) * static_cast<float>(count_);
     int i = std::min(static_cast<int>(x), count_ - 1);
     Vector3 offset = Vector3::LerpUnclamped(points_[static_cast<size_t>(i)],
                                             points_[static_cast<size_t>(i) + 1], x - static_cast<float>(i));

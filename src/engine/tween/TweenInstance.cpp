@@ -1,6 +1,6 @@
 #include "engine/tween/TweenInstance.h"
 
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ void TweenInstance::StateAt(float elapsed, long long& round, float& pos) const
     }
     double n = std::floor((static_cast<double>(elapsed) + Epsilon()) / d);
     round = static_cast<long long>(std::min(n, 1e15));
-    pos = Mathf::Clamp(static_cast<float>(elapsed - n * d), 0.0f, d);
+    pos = Maths::Clamp(static_cast<float>(elapsed - n * d), 0.0f, d);
 }
 
 void TweenInstance::Start()
@@ -96,7 +96,7 @@ float TweenInstance::Eased(float t) const
 
 void TweenInstance::RenderRound(long long round, float pos)
 {
-    float t = Mathf::Clamp01(pos / EffectiveDuration());
+    float t = Maths::Clamp01(pos / EffectiveDuration());
     if (loopType == LoopType::Yoyo && (round % 2) == 1) t = 1.0f - t;
     Render(Eased(t), loopType == LoopType::Incremental ? round : 0);
 }
@@ -159,7 +159,7 @@ void TweenInstance::Advance(float dt)
             double n = std::max(1.0, std::floor((static_cast<double>(pos) + Epsilon()) / d));
             n = std::min(n, 1e15);
             round += static_cast<long long>(n);
-            pos = Mathf::Clamp(static_cast<float>(pos - n * d), 0.0f, d);
+            pos = Maths::Clamp(static_cast<float>(pos - n * d), 0.0f, d);
             if (isFinite() && round >= loops)
             {
                 round = loops - 1;
@@ -203,7 +203,7 @@ void TweenInstance::AdvanceBackward(float dt)
         else
         {
             round -= back;
-            pos = Mathf::Clamp(static_cast<float>(pos + n * d), 0.0f, d);
+            pos = Maths::Clamp(static_cast<float>(pos + n * d), 0.0f, d);
         }
     }
     unsigned before = control_;

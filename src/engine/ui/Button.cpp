@@ -3,7 +3,7 @@
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -90,7 +90,7 @@ void Button::Update()
     float target = isPressed_ ? 1.0f : 0.0f;
     if (pressT_ == target && appliedT_ == target) return;
     float step = pressDuration > 0 ? Time::unscaledDeltaTime / pressDuration : 1.0f;
-    pressT_ = Mathf::MoveTowards(pressT_, target, step);
+    pressT_ = Maths::MoveTowards(pressT_, target, step);
     float k = 1.0f + (pressScale - 1.0f) * pressT_;
     transform()->SetLocalScale(restScale_ * k);
     appliedT_ = pressT_;

@@ -4,7 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -27,12 +27,12 @@ Vector2 ExitPoint(Vector2 c, float a)
     if (d.y < -1e-6f) t = std::min(t, -c.y / d.y);
     if (t > 1e8f) t = 0;
     Vector2 p = c + d * t;
-    return {Mathf::Clamp01(p.x), Mathf::Clamp01(p.y)};
+    return {Maths::Clamp01(p.x), Maths::Clamp01(p.y)};
 }
 
 float Wrap2Pi(float a)
 {
-    float twoPi = 2 * Mathf::PI;
+    float twoPi = 2 * Maths::PI;
     a = std::fmod(a, twoPi);
     return a < 0 ? a + twoPi : a;
 }
@@ -40,7 +40,7 @@ float Wrap2Pi(float a)
 
 void Image::SetFillAmount(float v)
 {
-    fillAmount_ = Mathf::Clamp01(v);
+    fillAmount_ = Maths::Clamp01(v);
 }
 
 void Image::SetSprite(const std::string& path)
@@ -85,22 +85,22 @@ std::vector<Vector2> Image::FillTriangles() const
     Vector2 centre;
     float start = 0, sweep = 0;
     float dir = fillClockwise ? -1.0f : 1.0f;
-    const float quarter = Mathf::PI * 0.5f;
+    const float quarter = Maths::PI * 0.5f;
     if (fillMethod == FillMethod::Radial360)
     {
         centre = {0.5f, 0.5f};
-        const float starts[4] = {-quarter, 0, quarter, Mathf::PI}; // bottom, right, top, left
+        const float starts[4] = {-quarter, 0, quarter, Maths::PI}; // bottom, right, top, left
         start = starts[std::clamp(fillOrigin, 0, 3)];
-        sweep = 2 * Mathf::PI;
+        sweep = 2 * Maths::PI;
     }
     else if (fillMethod == FillMethod::Radial180)
     {
         const Vector2 centres[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}}; // bottom, left, top, right
-        const float inward[4] = {quarter, 0, -quarter, Mathf::PI};
+        const float inward[4] = {quarter, 0, -quarter, Maths::PI};
         int o = std::clamp(fillOrigin, 0, 3);
         centre = centres[o];
         start = inward[o] - dir * quarter;
-        sweep = Mathf::PI;
+        sweep = Maths::PI;
     }
     else
     {

@@ -58,8 +58,8 @@ protected:
 TEST_F(RoutineTest, ScaledWaitStopsAtTimeScaleZeroWhileRealTimeWaitGoesOn)
 {
     Recorder* real = GameObject::Create("Real")->AddComponent<Recorder>();
-    rec->StartCoroutine(rec->Waits(0.4f, false));
-    real->StartCoroutine(real->Waits(0.4f, true));
+    rec->StartRoutine(rec->Waits(0.4f, false));
+    real->StartRoutine(real->Waits(0.4f, true));
     Time::timeScale = 0.0f;
     Frames(30);
     EXPECT_EQ(rec->events, (std::vector<std::string>{"begin"}));
@@ -73,7 +73,7 @@ TEST_F(RoutineTest, ScaledWaitStopsAtTimeScaleZeroWhileRealTimeWaitGoesOn)
 
 TEST_F(RoutineTest, AwaitedRoutineRunsToItsEndFirst)
 {
-    rec->StartCoroutine(rec->Outer());
+    rec->StartRoutine(rec->Outer());
     EXPECT_EQ(rec->events, (std::vector<std::string>{"inner"}));
     Frames(1);
     EXPECT_EQ(rec->events, (std::vector<std::string>{"inner", "inner done", "outer done"}));
@@ -81,12 +81,12 @@ TEST_F(RoutineTest, AwaitedRoutineRunsToItsEndFirst)
 
 TEST_F(RoutineTest, StopAndDeactivationEndRoutines)
 {
-    RoutineHandle h = rec->StartCoroutine(rec->Waits(0.1f, false));
-    rec->StopCoroutine(h);
+    RoutineHandle h = rec->StartRoutine(rec->Waits(0.1f, false));
+    rec->StopRoutine(h);
     Frames(10);
     EXPECT_EQ(rec->events, (std::vector<std::string>{"begin"}));
 
-    rec->StartCoroutine(rec->Waits(0.1f, false));
+    rec->StartRoutine(rec->Waits(0.1f, false));
     rec->gameObject()->SetActive(false);
     rec->gameObject()->SetActive(true);
     Frames(10);
@@ -96,7 +96,7 @@ TEST_F(RoutineTest, StopAndDeactivationEndRoutines)
 
 TEST_F(RoutineTest, DestroyedOwnerEndsItsRoutines)
 {
-    rec->StartCoroutine(rec->Waits(0.1f, false));
+    rec->StartRoutine(rec->Waits(0.1f, false));
     GameObject::Destroy(rec->gameObject());
     Frames(10);
     EXPECT_EQ(engine.scheduler.RunningCount(), 0u);

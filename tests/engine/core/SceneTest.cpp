@@ -8,9 +8,9 @@
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -99,7 +99,7 @@ TEST_F(SceneTest, LoadTakesEffectAfterTheFrameAndSurvivorsStay)
     ASSERT_TRUE(engine.LoadSceneNow("First"));
     GameObject* keeper = GameObject::Create("Keeper");
     keeper->AddComponent<LifeProbe>();
-    GameObject::DontDestroyOnLoad(keeper);
+    GameObject::KeepAcrossLoads(keeper);
     engine.Step(kFrame);
     Events().clear();
 

@@ -98,7 +98,7 @@ std::vector<Vector2> Star()
     std::vector<Vector2> points;
     for (int k = 0; k < 10; ++k)
     {
-        float a = Mathf::PI * k / 5, r = k % 2 ? 0.15f : 0.4f;
+        float a = Maths::PI * k / 5, r = k % 2 ? 0.15f : 0.4f;
         points.push_back({r * std::cos(a), r * std::sin(a)});
     }
     return points;

@@ -81,7 +81,7 @@ TEST_F(FluidComponentsTest, AnEmitterJoinsTheSolverAboveItAndPoursIntoAMouldThat
     EXPECT_TRUE(AllInside(*emitter, *mould));
     for (int f = 0; f < 30; ++f)
     {
-        mould->transform()->SetPosition({0.4f * Mathf::SmoothStep(0, 1, f / 29.0f), 0, 0});
+        mould->transform()->SetPosition({0.4f * Maths::SmoothStep(0, 1, f / 29.0f), 0, 0});
         engine.Step(frame);
         ASSERT_TRUE(AllInside(*emitter, *mould)) << "frame " << f;
     }

@@ -43,7 +43,7 @@ inline std::vector<Vector2> Circle(float r, int points = 32)
     std::vector<Vector2> out;
     for (int k = 0; k < points; ++k)
     {
-        float a = 2 * Mathf::PI * k / points;
+        float a = 2 * Maths::PI * k / points;
         out.push_back({r * std::cos(a), r * std::sin(a)});
     }
     return out;

@@ -352,7 +352,7 @@ TEST_P(FluidCavityMoveTest, TheOutlineHoldsItsParticlesWhileItsObjectMoves)
     Vector3 start = mould.position;
     for (int f = 1; f <= 30; ++f)
     {
-        float t = m.isEased ? Mathf::SmoothStep(0, 1, f / 30.0f) : f / 30.0f;
+        float t = m.isEased ? Maths::SmoothStep(0, 1, f / 30.0f) : f / 30.0f;
         mould.position = start + m.shift * t;
         mould.rotation = Quaternion::Euler(m.turnDegrees * t);
         solver.Step(frame);

@@ -42,7 +42,7 @@ MeshGeometry Sphere(float r, int rings, int segments)
     for (int i = 0; i <= rings; ++i)
         for (int j = 0; j <= segments; ++j) // the last column repeats the first: a uv seam
         {
-            float th = Mathf::PI * i / rings, ph = 2 * Mathf::PI * j / segments;
+            float th = Maths::PI * i / rings, ph = 2 * Maths::PI * j / segments;
             Vector3 p{r * std::sin(th) * std::cos(ph), r * std::cos(th), r * std::sin(th) * std::sin(ph)};
             m.positions.push_back(p);
             m.normals.push_back(p.Normalized());

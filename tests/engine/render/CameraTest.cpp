@@ -41,7 +41,7 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f)
 TEST_F(CameraTest, FieldOfViewMapsToTheScreenEdges)
 {
     cam->SetFieldOfView(60);
-    float t = std::tan(30 * Mathf::Deg2Rad);
+    float t = std::tan(30 * Maths::Deg2Rad);
     float aspect = 750.0f / 1334.0f;
     ExpectNear(cam->WorldToScreenPoint({0, 0, 10}), {375, 667, 10});
     ExpectNear(cam->WorldToScreenPoint({0, 10 * t, 10}), {375, 1334, 10});
@@ -88,9 +88,9 @@ TEST_F(CameraTest, PhysicalFieldOfViewAndFocalLengthConvert)
     cam->usePhysicalProperties = true;
     cam->sensorSize = {36, 24};
     cam->focalLength = 50;
-    EXPECT_NEAR(cam->fieldOfView(), 2 * std::atan(12.0f / 50) * Mathf::Rad2Deg, 1e-3);
+    EXPECT_NEAR(cam->fieldOfView(), 2 * std::atan(12.0f / 50) * Maths::Rad2Deg, 1e-3);
     cam->SetFieldOfView(20);
-    EXPECT_NEAR(cam->focalLength, 12.0f / std::tan(10 * Mathf::Deg2Rad), 1e-3);
+    EXPECT_NEAR(cam->focalLength, 12.0f / std::tan(10 * Maths::Deg2Rad), 1e-3);
     EXPECT_NEAR(cam->fieldOfView(), 20, 1e-3);
 }
 

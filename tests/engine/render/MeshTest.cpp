@@ -24,7 +24,7 @@ std::vector<Vector2> Star()
     std::vector<Vector2> s;
     for (int i = 0; i < 10; ++i)
     {
-        float a = Mathf::PI * 0.5f + Mathf::PI * static_cast<float>(i) / 5;
+        float a = Maths::PI * 0.5f + Maths::PI * static_cast<float>(i) / 5;
         float r = i % 2 ? 0.3f : 0.62f;
         s.push_back({std::cos(a) * r, std::sin(a) * r});
     }
@@ -36,7 +36,7 @@ std::vector<Vector2> Heart()
     std::vector<Vector2> h;
     for (int i = 0; i < 64; ++i)
     {
-        float t = 2 * Mathf::PI * static_cast<float>(i) / 64;
+        float t = 2 * Maths::PI * static_cast<float>(i) / 64;
         h.push_back(
             {16 * std::pow(std::sin(t), 3.0f) / 34,
              (13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t) + 2.5f) / 34});
@@ -81,21 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
                       return MeshBuilder::Box({1, 2, 3});
                   },
                   6.0f, 1e-4f},
-        ShapeCase{"sphere", [] { return MeshBuilder::Sphere(0.5f, 48, 32); }, 4.0f / 3 * Mathf::PI * 0.125f,
+        ShapeCase{"sphere", [] { return MeshBuilder::Sphere(0.5f, 48, 32); }, 4.0f / 3 * Maths::PI * 0.125f,
                   0.02f},
         ShapeCase{"capsule", [] { return MeshBuilder::Capsule(0.5f, 2, 48, 16); },
-                  Mathf::PI * 0.25f * 1 + 4.0f / 3 * Mathf::PI * 0.125f, 0.02f},
+                  Maths::PI * 0.25f * 1 + 4.0f / 3 * Maths::PI * 0.125f, 0.02f},
         ShapeCase{"roundedBox",
                   [] {
                       return MeshBuilder::RoundedBox({1, 1, 1}, 0.2f, 6);
                   },
                   // cube minus the corners and edges the rounding takes away
-                  1 - (8 - 4.0f / 3 * Mathf::PI) * 0.008f - (12 * 0.6f * (0.04f - Mathf::PI * 0.01f)), 0.01f},
+                  1 - (8 - 4.0f / 3 * Maths::PI) * 0.008f - (12 * 0.6f * (0.04f - Maths::PI * 0.01f)), 0.01f},
         ShapeCase{"latheCylinder",
                   [] {
                       return MeshBuilder::Lathe({{0, 0}, {1, 0}, {1, 2}, {0, 2}}, 64);
                   },
-                  Mathf::PI * 2, 0.01f},
+                  Maths::PI * 2, 0.01f},
         ShapeCase{"extrudedStar", [] { return MeshBuilder::Extrude(Star(), 0.3f, 0.0f); },
                   std::fabs(MeshBuilder::SignedArea(Star())) * 0.3f, 1e-3f},
         ShapeCase{"bevelledStar", [] { return MeshBuilder::Extrude(Star(), 0.3f, 0.05f, 3); },

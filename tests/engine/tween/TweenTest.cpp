@@ -1,6 +1,6 @@
 #include "TweenFixture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Mathf.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -176,7 +176,7 @@ TEST_F(TweenTest, RotateModes)
     {
         Frames(1);
         float y = spin->localEulerAngles().y;
-        turned += Mathf::DeltaAngle(last, y);
+        turned += Maths::DeltaAngle(last, y);
         last = y;
     }
     EXPECT_NEAR(turned, 720.0f, 0.1f);
@@ -404,7 +404,7 @@ TEST_F(TweenTest, AwaitingATweenResumesWhenItEnds)
 {
     Transform* t = Make("lid");
     auto* waiter = t->gameObject()->AddComponent<Waiter>();
-    waiter->StartCoroutine(waiter->Await(Tween::LocalMoveX(t, 1.0f, 0.5f), t));
+    waiter->StartRoutine(waiter->Await(Tween::LocalMoveX(t, 1.0f, 0.5f), t));
     Seconds(0.4f);
     EXPECT_EQ(waiter->resumedFrame, -1);
     Seconds(0.2f);
@@ -414,14 +414,14 @@ TEST_F(TweenTest, AwaitingATweenResumesWhenItEnds)
     // A killed tween releases its awaiter; a dead handle does not wait at all.
     auto* second = Make("other")->gameObject()->AddComponent<Waiter>();
     TweenHandle endless = Tween::Delay(1.0f).SetLoops(-1);
-    second->StartCoroutine(second->Await(endless, nullptr));
+    second->StartRoutine(second->Await(endless, nullptr));
     Seconds(2.0f);
     EXPECT_EQ(second->resumedFrame, -1);
     endless.Kill();
     Frames(1);
     EXPECT_EQ(second->resumedFrame, Time::frameCount);
     auto* third = Make("third")->gameObject()->AddComponent<Waiter>();
-    third->StartCoroutine(third->Await(TweenHandle{}, nullptr));
+    third->StartRoutine(third->Await(TweenHandle{}, nullptr));
     EXPECT_EQ(third->resumedFrame, Time::frameCount);
 }
 

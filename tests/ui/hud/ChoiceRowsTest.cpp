@@ -9,7 +9,7 @@
 
 using engine::Log;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using hudtest::HudScene;
 
 namespace
@@ -36,7 +36,7 @@ std::vector<std::string> SavedTastes()
 {
     std::vector<std::string> out;
     for (int i = 0; i < 3; ++i)
-        out.push_back(PlayerPrefs::GetString(G::GAME_TASTE_WATER + std::to_string(i)));
+        out.push_back(PreferenceStore::GetString(G::GAME_TASTE_WATER + std::to_string(i)));
     return out;
 }
 } // namespace
@@ -72,7 +72,7 @@ TEST_P(MouldRow, ExactlyOneOfTheFirstThreeButtonsHoldsTheRecipeModel)
         {
             // The key the mould stage reads holds the model on that very button.
             const ModelBase* saved =
-                gd().FindModel(TargetFood::Popsicle, PlayerPrefs::GetInt(Key(G::GAME_MODEL_ID, i)));
+                gd().FindModel(TargetFood::Popsicle, PreferenceStore::GetInt(Key(G::GAME_MODEL_ID, i)));
             ASSERT_NE(saved, nullptr) << "button " << i;
             EXPECT_EQ(saved->modelName, shown[static_cast<size_t>(i)]) << "button " << i;
             EXPECT_EQ(hud()->GetSpriteName(hud()->ModelButtons, i), shown[static_cast<size_t>(i)]);
@@ -124,7 +124,7 @@ TEST_F(HudScene, TasteRowLeavesOutTheOrderTastesExclusions)
         EXPECT_EQ(Pictures(hud()->EmitterButtons), saved);
         EXPECT_NE(std::find(saved.begin(), saved.end(), "strawberry"), saved.end())
             << "the wanted taste is shown";
-        EXPECT_EQ(PlayerPrefs::GetString(G::GMAE_CUR_TASTE_WATER), "strawberry");
+        EXPECT_EQ(PreferenceStore::GetString(G::GMAE_CUR_TASTE_WATER), "strawberry");
         seen.insert(saved.begin(), saved.end());
     }
     EXPECT_EQ(seen, (std::set<std::string>{"strawberry", "milk", "orange", "lemon"}));
@@ -139,7 +139,7 @@ TEST_F(HudScene, TasteRowGivesTheEmitterColoursOfItsButtons)
     for (int i = 0; i < 3; ++i)
     {
         TasteBase* t =
-            gd().FindTaste(WaterType::PopsicleWater, PlayerPrefs::GetString(Key(G::GAME_TASTE_WATER, i)));
+            gd().FindTaste(WaterType::PopsicleWater, PreferenceStore::GetString(Key(G::GAME_TASTE_WATER, i)));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(gm()->emitterColors[static_cast<size_t>(i)], t->GetColor()) << "button " << i;
     }
@@ -160,14 +160,14 @@ TEST_P(TasteOrderSource, TheWantedTasteFollowsTheOrderOfTheMouldInUse)
 {
     LoadAt(kPopsicleLevel);
     SetTasteOrder(hud(), "3,4"); // the recipe's own order: orange, lemon
-    PlayerPrefs::SetInt(G::GAME_MODEL_CUR_ID, GetParam().chosenModel);
-    PlayerPrefs::SetString(G::GAME_CUR_TASTE, "7,8"); // saved for another mould: blueberry, chocolate
+    PreferenceStore::SetInt(G::GAME_MODEL_CUR_ID, GetParam().chosenModel);
+    PreferenceStore::SetString(G::GAME_CUR_TASTE, "7,8"); // saved for another mould: blueberry, chocolate
     for (int region = 0; region < 2; ++region)
     {
         Seed(region + 5);
         hud()->InitPopsicleUI(region);
         std::string wanted = GetParam().expected[static_cast<size_t>(region)];
-        EXPECT_EQ(PlayerPrefs::GetString(G::GMAE_CUR_TASTE_WATER), wanted) << "region " << region;
+        EXPECT_EQ(PreferenceStore::GetString(G::GMAE_CUR_TASTE_WATER), wanted) << "region " << region;
         // Unlocked tastes may repeat the wanted one on the other buttons.
         std::vector<std::string> saved = SavedTastes();
         EXPECT_GE(std::count(saved.begin(), saved.end(), wanted), 1) << "region " << region;
@@ -188,24 +188,24 @@ TEST_F(HudScene, TasteRowWithNothingUnlockedLogsAndKeepsItsButtons)
     std::vector<std::string> before = SavedTastes();
     for (UnlockGoods& g : gd().unlockGoods)
         if (g.type == G::UNLOCK_TYPE_POPSICLE_TASTE) g.isUnlock = false;
-    PlayerPrefs::SetString(G::GMAE_CUR_TASTE_WATER, "unchanged");
+    PreferenceStore::SetString(G::GMAE_CUR_TASTE_WATER, "unchanged");
     Log::Clear();
     hud()->InitPopsicleUI(0);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "当前解锁的口味位0"));
     EXPECT_EQ(SavedTastes(), before);
     EXPECT_EQ(Pictures(hud()->EmitterButtons), before);
-    EXPECT_EQ(PlayerPrefs::GetString(G::GMAE_CUR_TASTE_WATER), "unchanged");
+    EXPECT_EQ(PreferenceStore::GetString(G::GMAE_CUR_TASTE_WATER), "unchanged");
 }
 
 TEST_F(HudScene, EmptyTasteOrderIsLoggedAndPlacesNothing)
 {
     LoadAt(kPopsicleLevel);
     SetTasteOrder(hud(), "");
-    PlayerPrefs::SetString(G::GMAE_CUR_TASTE_WATER, "unchanged");
+    PreferenceStore::SetString(G::GMAE_CUR_TASTE_WATER, "unchanged");
     Log::Clear();
     hud()->InitPopsicleUI(0);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "关卡配置水的口味数量为空"));
-    EXPECT_EQ(PlayerPrefs::GetString(G::GMAE_CUR_TASTE_WATER), "unchanged");
+    EXPECT_EQ(PreferenceStore::GetString(G::GMAE_CUR_TASTE_WATER), "unchanged");
 }
 
 TEST_F(HudScene, RewardLevelTasteRowShowsThreeDifferentTastes)
@@ -235,28 +235,28 @@ TEST_F(HudScene, RewardLevelKeepsTheRowWhenTheWantedTasteIsAlreadyShown)
     for (int seed = 1; seed <= kSeeds; ++seed)
     {
         SCOPED_TRACE(seed);
-        PlayerPrefs::SetString(G::GMAE_CUR_TASTE_WATER, "earlier");
+        PreferenceStore::SetString(G::GMAE_CUR_TASTE_WATER, "earlier");
         Seed(seed);
         hud()->InitPopsicleUI(0);
         std::vector<std::string> saved = SavedTastes();
         EXPECT_EQ(std::set<std::string>(saved.begin(), saved.end()),
                   (std::set<std::string>{"honey", "dragonfruit", "seasalt"}));
         EXPECT_EQ(Pictures(hud()->EmitterButtons), saved);
-        EXPECT_EQ(PlayerPrefs::GetString(G::GMAE_CUR_TASTE_WATER), "earlier");
+        EXPECT_EQ(PreferenceStore::GetString(G::GMAE_CUR_TASTE_WATER), "earlier");
     }
 }
 
 TEST_F(HudScene, RewardLevelAfterAnotherMouldOnlyRefillsTheRandomButtons)
 {
     LoadAt(kRewardLevel);
-    PlayerPrefs::SetInt(G::GAME_MODEL_CUR_ID, 20);
-    PlayerPrefs::SetString(G::GAME_CUR_TASTE, "1");
-    PlayerPrefs::SetString(G::GMAE_CUR_TASTE_WATER, "earlier");
+    PreferenceStore::SetInt(G::GAME_MODEL_CUR_ID, 20);
+    PreferenceStore::SetString(G::GAME_CUR_TASTE, "1");
+    PreferenceStore::SetString(G::GMAE_CUR_TASTE_WATER, "earlier");
     Seed(2);
     hud()->InitPopsicleUI(0);
     std::vector<std::string> saved = SavedTastes();
     EXPECT_EQ(std::count(saved.begin(), saved.end(), "strawberry"), 0);
-    EXPECT_EQ(PlayerPrefs::GetString(G::GMAE_CUR_TASTE_WATER), "earlier");
+    EXPECT_EQ(PreferenceStore::GetString(G::GMAE_CUR_TASTE_WATER), "earlier");
 }
 
 // ---- Topping row ----
@@ -276,16 +276,16 @@ TEST_F(HudScene, ToppingRowOffersOnlyToppingsWithinTheSavedPrice)
          {Case{0, {"sprinkles", "choco_chips"}}, Case{5, {"sprinkles", "nuts", "choco_chips"}}})
     {
         SCOPED_TRACE(c.gamePrice);
-        PlayerPrefs::SetInt(G::GAME_PRICE, c.gamePrice);
+        PreferenceStore::SetInt(G::GAME_PRICE, c.gamePrice);
         std::set<std::string> seen;
         for (int seed = 1; seed <= kSeeds; ++seed)
         {
             Seed(seed);
-            PlayerPrefs::SetInt(G::GAME_SEASONING, 7);
+            PreferenceStore::SetInt(G::GAME_SEASONING, 7);
             hud()->InitSeasoningUI();
             for (const std::string& name : Pictures(hud()->SeasoningButtons))
                 seen.insert(name);
-            EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_SEASONING, -1), 0);
+            EXPECT_EQ(PreferenceStore::GetInt(G::GAME_SEASONING, -1), 0);
         }
         EXPECT_EQ(seen, c.allowed);
     }
@@ -313,7 +313,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int i = 0; i < 3; ++i)
-            out.push_back(PlayerPrefs::GetString(GetParam().key + std::to_string(i)));
+            out.push_back(PreferenceStore::GetString(GetParam().key + std::to_string(i)));
         return out;
     }
 };
@@ -349,12 +349,12 @@ TEST_P(ThreeRow, FewerThanThreeCandidatesLogAndLeaveTheRowUnfilled)
     const ThreeRowCase& c = GetParam();
     c.makeVip(gd(), 2); // only one ordinary item is left
     for (int i = 0; i < 3; ++i)
-        PlayerPrefs::DeleteKey(c.key + std::to_string(i));
+        PreferenceStore::DeleteKey(c.key + std::to_string(i));
     Log::Clear();
     (hud()->*c.fill)();
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "当前麦旋风杯子的配置不足3个，请补充"));
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(PlayerPrefs::HasKey(c.key + std::to_string(i)));
+        EXPECT_FALSE(PreferenceStore::HasKey(c.key + std::to_string(i)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,7 @@
 
 #include "data/G.h"
 #include "engine/core/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "level/LevelSceneFixture.h"
 #include "ui/ChoiceRow.h"
 #include "ui/TapPanel.h"
@@ -35,7 +35,7 @@ protected:
     /// Loads the level scene at level number `level` and runs its first frame (the HUD builds itself).
     void LoadAt(int level, const nlohmann::json& data = Shipped())
     {
-        engine::PlayerPrefs::SetInt(G::GAME_LEVEL, level);
+        engine::PreferenceStore::SetInt(G::GAME_LEVEL, level);
         Load(data);
         Frames(1);
         ASSERT_NE(hud(), nullptr);

@@ -20,7 +20,7 @@
 #include "ui/ToastManager.h"
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using engine::Vector3;
 using hudtest::HudScene;
 
@@ -73,7 +73,7 @@ protected:
     }
     void LoadIn(const char* language, int level)
     {
-        PlayerPrefs::SetString(G::LANG, language);
+        PreferenceStore::SetString(G::LANG, language);
         L::Reset();
         LoadAt(level);
     }
@@ -244,12 +244,12 @@ TEST_F(Hud, ResultPanelFadesInOverOneSecondAndEndsAtExactlyOne)
 
 TEST_F(Hud, CoinCounterShowsTheSavedCoinsAndBlows)
 {
-    PlayerPrefs::SetInt(G::GAME_COIN, 1500);
+    PreferenceStore::SetInt(G::GAME_COIN, 1500);
     LoadIn("en", 1);
     EXPECT_EQ(hud()->coinsText->text, "1.50K");
     ASSERT_NE(hud()->coinsAnim, nullptr);
     EXPECT_FALSE(hud()->coinsAnim->enabled());
-    PlayerPrefs::SetInt(G::GAME_COIN, 42);
+    PreferenceStore::SetInt(G::GAME_COIN, 42);
     hud()->SetCoins(true);
     EXPECT_TRUE(hud()->coinsAnim->enabled()) << "the first blow switches the animation on";
     EXPECT_EQ(hud()->coinsText->text, "42");
@@ -260,7 +260,7 @@ TEST_F(Hud, CoinCounterShowsTheSavedCoinsAndBlows)
 TEST_F(Hud, FirstLevelEverHidesTheUpgradeAndShopButtonsOnlyOnce)
 {
     LoadIn("en", 1);
-    EXPECT_EQ(PlayerPrefs::GetString(G::NO_SHOW_UPGRADE_BTN), "show");
+    EXPECT_EQ(PreferenceStore::GetString(G::NO_SHOW_UPGRADE_BTN), "show");
     EXPECT_FALSE(Shown(hud()->GoUpgradeBtn));
     EXPECT_FALSE(Shown(hud()->ShopButton));
     struct Case
@@ -272,7 +272,7 @@ TEST_F(Hud, FirstLevelEverHidesTheUpgradeAndShopButtonsOnlyOnce)
     for (Case c : {Case{199, false}, Case{200, true}})
     {
         SCOPED_TRACE(c.coins);
-        PlayerPrefs::SetInt(G::GAME_COIN, c.coins);
+        PreferenceStore::SetInt(G::GAME_COIN, c.coins);
         Load(hudtest::Shipped());
         Frames(1);
         EXPECT_TRUE(Shown(hud()->GoUpgradeBtn));

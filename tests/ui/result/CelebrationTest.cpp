@@ -9,7 +9,7 @@
 #include <vector>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using resulttest::ResultScene;
 
 namespace
@@ -153,8 +153,8 @@ TEST_F(Celebration, TimingTitleGradesTheWindow)
         if (loaded != c.level)
         {
             engine.reset();
-            PlayerPrefs::OpenInMemory();
-            PlayerPrefs::SetInt(G::GAME_LEVEL, c.level);
+            PreferenceStore::OpenInMemory();
+            PreferenceStore::SetInt(G::GAME_LEVEL, c.level);
             Load();
             loaded = c.level;
         }
@@ -173,7 +173,7 @@ TEST_F(Celebration, TimingTitleGradesTheWindow)
 
 TEST_F(Celebration, ATaiyakiRatingIsNotReplacedByALateOne)
 {
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 6);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 6);
     Load();
     gm()->openMouldFrontGoodValue = 0.5f;
     gm()->openMouldPerfectValue = 0.65f;
@@ -193,8 +193,8 @@ TEST_F(Celebration, TitlePicturesFollowTheLanguage)
     {
         SCOPED_TRACE(language);
         engine.reset();
-        PlayerPrefs::OpenInMemory();
-        PlayerPrefs::SetString(G::LANG, language);
+        PreferenceStore::OpenInMemory();
+        PreferenceStore::SetString(G::LANG, language);
         Load();
         CelebrationController* rating = Create();
         EXPECT_EQ(rating->goodImage->name, std::string("UISprites/title_good_") + language);

@@ -14,7 +14,7 @@
 #include <vector>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using nlohmann::json;
 using resulttest::ResultScene;
 using resulttest::ShippedData;
@@ -27,19 +27,19 @@ protected:
     /// Loads the level number with the saved score of a finished level.
     void LoadLevel(int level, const json& data = ShippedData())
     {
-        PlayerPrefs::SetInt(G::GAME_LEVEL, level);
+        PreferenceStore::SetInt(G::GAME_LEVEL, level);
         Load(data);
     }
     void Score(int stars, int model, int taste, float cuiPi, int glass = 0, int spoon = 0, int skill = 0)
     {
         // The level's start zeroes the score; the stages then raise it.
-        PlayerPrefs::SetInt(G::GAME_RESULT_STAR, stars);
-        PlayerPrefs::SetInt(G::GAME_RESULT_MODEL, model);
-        PlayerPrefs::SetInt(G::Game_RESULT_TASTE, taste);
-        PlayerPrefs::SetFloat(G::GAME_CUR_CUIPI_SCORE, cuiPi);
-        PlayerPrefs::SetInt(G::GAME_RESULT_GLASS, glass);
-        PlayerPrefs::SetInt(G::GAME_RESULT_SPOON, spoon);
-        PlayerPrefs::SetInt(G::GAME_CUI_SKILL, skill);
+        PreferenceStore::SetInt(G::GAME_RESULT_STAR, stars);
+        PreferenceStore::SetInt(G::GAME_RESULT_MODEL, model);
+        PreferenceStore::SetInt(G::Game_RESULT_TASTE, taste);
+        PreferenceStore::SetFloat(G::GAME_CUR_CUIPI_SCORE, cuiPi);
+        PreferenceStore::SetInt(G::GAME_RESULT_GLASS, glass);
+        PreferenceStore::SetInt(G::GAME_RESULT_SPOON, spoon);
+        PreferenceStore::SetInt(G::GAME_CUI_SKILL, skill);
     }
     std::vector<float> BarFills() const
     {
@@ -101,8 +101,8 @@ TEST_F(ResultPanel, PaysTheCoinsAsSoonAsItOpens)
     {
         SCOPED_TRACE(c.what);
         engine.reset();
-        PlayerPrefs::OpenInMemory();
-        PlayerPrefs::SetInt(G::GAME_COIN, 500);
+        PreferenceStore::OpenInMemory();
+        PreferenceStore::SetInt(G::GAME_COIN, 500);
         json data = ShippedData();
         data["userControl"]["singleStarGetCoinRange"] = c.range;
         LoadLevel(c.level, data);
@@ -110,12 +110,12 @@ TEST_F(ResultPanel, PaysTheCoinsAsSoonAsItOpens)
         OpenResult();
         // Paid before a single frame of animation has run.
         EXPECT_EQ(result()->coinNum, c.coins);
-        EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_COIN), 500 + c.coins);
+        EXPECT_EQ(PreferenceStore::GetInt(G::GAME_COIN), 500 + c.coins);
         EXPECT_EQ(result()->addCoinText->text, std::to_string(c.coins));
         if (c.level == 12)
-            EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_REWARDLEVEL_ID), 1);
+            EXPECT_EQ(PreferenceStore::GetInt(G::GAME_REWARDLEVEL_ID), 1);
         else
-            EXPECT_FALSE(PlayerPrefs::HasKey(G::GAME_REWARDLEVEL_ID));
+            EXPECT_FALSE(PreferenceStore::HasKey(G::GAME_REWARDLEVEL_ID));
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(ResultPanel, StarPaymentsDrawFromTheRangeWithItsUpperEndLeftOut)
     for (uint32_t seed = 1; seed <= 30; ++seed)
     {
         engine.reset();
-        PlayerPrefs::OpenInMemory();
+        PreferenceStore::OpenInMemory();
         LoadLevel(1, data);
         engine::Random::InitState(seed);
         Score(0, 1, 1, 0.0f); // the third star alone: one draw
@@ -146,11 +146,11 @@ TEST_F(ResultPanel, OpeningTwiceDoesNotPayTwice)
     LoadLevel(1);
     Score(2, 1, 1, 0.0f);
     OpenResult();
-    int balance = PlayerPrefs::GetInt(G::GAME_COIN);
-    int stars = PlayerPrefs::GetInt(G::GAME_RESULT_STAR);
+    int balance = PreferenceStore::GetInt(G::GAME_COIN);
+    int stars = PreferenceStore::GetInt(G::GAME_RESULT_STAR);
     result()->OnInit();
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_COIN), balance);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESULT_STAR), stars) << "nor add the third star again";
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_COIN), balance);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESULT_STAR), stars) << "nor add the third star again";
 }
 
 TEST_F(ResultPanel, BarsThirdStarAndCaptions)
@@ -214,11 +214,11 @@ TEST_F(ResultPanel, BarsThirdStarAndCaptions)
     {
         SCOPED_TRACE(c.what);
         engine.reset();
-        PlayerPrefs::OpenInMemory();
+        PreferenceStore::OpenInMemory();
         LoadLevel(c.level, data);
         Score(1, c.model, c.taste, c.cuiPi, c.glass, c.spoon, c.skill);
         OpenResult();
-        EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_RESULT_STAR), 1 + c.thirdStar);
+        EXPECT_EQ(PreferenceStore::GetInt(G::GAME_RESULT_STAR), 1 + c.thirdStar);
         EXPECT_EQ(BarStars(), c.marks);
         EXPECT_EQ(Caption(2), L::_(c.caption));
         std::vector<float> start = BarFills();
@@ -267,7 +267,7 @@ TEST_F(ResultPanel, TitleNamesTheLevelOrTheRewardLevel)
     OpenResult();
     EXPECT_EQ(result()->resultLevelText->text, L::_("Level") + "3");
     engine.reset();
-    PlayerPrefs::OpenInMemory();
+    PreferenceStore::OpenInMemory();
     LoadLevel(12);
     OpenResult();
     EXPECT_EQ(result()->resultLevelText->text, L::_("REWARD"));
@@ -286,7 +286,7 @@ TEST_F(ResultPanel, CoinShowerFollowsTheLevelNumberNotTheStars)
     {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", oneStarNum " + std::to_string(c.oneStarNum));
         engine.reset();
-        PlayerPrefs::OpenInMemory();
+        PreferenceStore::OpenInMemory();
         json data = ShippedData();
         data["userControl"]["oneStarNum"] = c.oneStarNum;
         data["userControl"]["twoStarNum"] = 30;
@@ -294,10 +294,10 @@ TEST_F(ResultPanel, CoinShowerFollowsTheLevelNumberNotTheStars)
         LoadLevel(c.level, data);
         Score(c.stars, 1, 1, 0.5f);
         OpenResult();
-        int paid = PlayerPrefs::GetInt(G::GAME_COIN);
+        int paid = PreferenceStore::GetInt(G::GAME_COIN);
         result()->SettingLevelReward();
         EXPECT_EQ(FlyingCoins(), c.coins);
-        EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_COIN), paid) << "the shower pays nothing more";
+        EXPECT_EQ(PreferenceStore::GetInt(G::GAME_COIN), paid) << "the shower pays nothing more";
     }
 }
 
@@ -348,7 +348,7 @@ TEST_F(ResultPanel, FlightBendsBetweenItsEnds)
 TEST_F(ResultPanel, StagingTheResultReportsTheLevelsProcess)
 {
     LoadLevel(2);
-    PlayerPrefs::SetInt(G::UNLOCK_ORDER, 3);
+    PreferenceStore::SetInt(G::UNLOCK_ORDER, 3);
     Seconds(5.2f);
     SentReports::Clear();
     gm()->ResultPanelShow();
@@ -379,7 +379,7 @@ TEST_F(ResultPanel, ARewardLevelIsOfferedOnce)
     ASSERT_NE(RewardLevelManage::_instance, nullptr);
     ASSERT_TRUE(RewardLevelManage::_instance->isRewardLevel);
     OpenResult();
-    EXPECT_EQ(PlayerPrefs::GetInt(G::GAME_REWARDLEVEL_ID), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::GAME_REWARDLEVEL_ID), 1);
     gm()->BtnOnClickNextLevel();
     NextLoad();
     EXPECT_EQ(SavedProgress::GameLevel(), 3) << "a reward level does not advance the level number";

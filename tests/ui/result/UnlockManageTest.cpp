@@ -8,7 +8,7 @@
 
 #include <vector>
 
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using nlohmann::json;
 using resulttest::ResultScene;
 using resulttest::ShippedData;
@@ -72,18 +72,18 @@ TEST_F(Unlocks, SavedFlagsAreBuiltExtendedAndKept)
     {
         SCOPED_TRACE(c.what);
         engine.reset();
-        PlayerPrefs::OpenInMemory();
-        if (c.stored) PlayerPrefs::SetString(G::UNLOCK_IS, c.stored);
+        PreferenceStore::OpenInMemory();
+        if (c.stored) PreferenceStore::SetString(G::UNLOCK_IS, c.stored);
         Load(FourItems());
         ASSERT_NE(manage(), nullptr);
-        EXPECT_EQ(PlayerPrefs::GetString(G::UNLOCK_IS), c.saved);
+        EXPECT_EQ(PreferenceStore::GetString(G::UNLOCK_IS), c.saved);
         EXPECT_EQ(Flags(), c.flags);
     }
 }
 
 TEST_F(Unlocks, FlagsSurviveAFreshReadOfTheGameData)
 {
-    PlayerPrefs::SetString(G::UNLOCK_IS, "1,1,0,0,");
+    PreferenceStore::SetString(G::UNLOCK_IS, "1,1,0,0,");
     Load(FourItems());
     // Another part of the game reads the data again: its records come without the flags.
     G::dc.Load();
@@ -100,10 +100,10 @@ TEST_F(Unlocks, RenewWritesTheFlagsBackAndIsUnlockReadsThem)
     manage()->GetUnlockGoods(1)->isUnlock = true;
     EXPECT_EQ(manage()->IsUnlock("PopsicleTaste", 5), 0) << "read from the saved text";
     manage()->RenewUnlockData();
-    EXPECT_EQ(PlayerPrefs::GetString(G::UNLOCK_IS), "1,1,1,0,");
+    EXPECT_EQ(PreferenceStore::GetString(G::UNLOCK_IS), "1,1,1,0,");
     EXPECT_EQ(manage()->IsUnlock("PopsicleTaste", 5), 1);
     EXPECT_EQ(manage()->IsUnlock("PopsicleTaste", 99), 0);
-    PlayerPrefs::SetString(G::UNLOCK_IS, "");
+    PreferenceStore::SetString(G::UNLOCK_IS, "");
     EXPECT_EQ(manage()->IsUnlock("PopsicleTaste", 1), 0);
 }
 
@@ -197,7 +197,7 @@ TEST_F(Unlocks, EveryShippedItemHasItsPictures)
 
 TEST_F(Unlocks, UnlockNumbersFollowTheFlags)
 {
-    PlayerPrefs::SetString(G::UNLOCK_IS, "1,0,0,1,");
+    PreferenceStore::SetString(G::UNLOCK_IS, "1,0,0,1,");
     Load(FourItems());
     manage()->UnlockNumInit();
     GameData& gd = *G::dc.gd;

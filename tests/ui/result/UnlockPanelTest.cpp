@@ -19,7 +19,7 @@
 #include <vector>
 
 using engine::GameObject;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 using nlohmann::json;
 using resulttest::ResultScene;
 using resulttest::ShippedData;
@@ -37,10 +37,10 @@ protected:
     /// Plays the level number with the saved queue position up to the unlock panel being built.
     void PlayTo(Progress p, const json& data = ShippedData())
     {
-        PlayerPrefs::SetInt(G::GAME_LEVEL, p.level);
-        PlayerPrefs::SetInt(G::LAST_LEVEL, p.lastLevel);
-        PlayerPrefs::SetInt(G::UNLOCK_ORDER, p.order);
-        PlayerPrefs::SetInt(G::UNLOCK_DEGREE, p.degree);
+        PreferenceStore::SetInt(G::GAME_LEVEL, p.level);
+        PreferenceStore::SetInt(G::LAST_LEVEL, p.lastLevel);
+        PreferenceStore::SetInt(G::UNLOCK_ORDER, p.order);
+        PreferenceStore::SetInt(G::UNLOCK_DEGREE, p.degree);
         Load(data);
         loadsBefore = sceneLoads;
         OpenResult();
@@ -84,14 +84,14 @@ protected:
     }
     static std::string Entry(int id)
     {
-        std::string text = PlayerPrefs::GetString(G::UNLOCK_IS);
+        std::string text = PreferenceStore::GetString(G::UNLOCK_IS);
         size_t at = 0;
         for (int k = 1; k < id; ++k)
             at = text.find(',', at) + 1;
         return text.substr(at, text.find(',', at) - at);
     }
-    int Degree() const { return PlayerPrefs::GetInt(G::UNLOCK_DEGREE); }
-    int Order() const { return PlayerPrefs::GetInt(G::UNLOCK_ORDER); }
+    int Degree() const { return PreferenceStore::GetInt(G::UNLOCK_DEGREE); }
+    int Order() const { return PreferenceStore::GetInt(G::UNLOCK_ORDER); }
 };
 
 TEST_F(UnlockFlow, TheFirstLevelShowsTheWayToTheFirstItem)
@@ -102,7 +102,7 @@ TEST_F(UnlockFlow, TheFirstLevelShowsTheWayToTheFirstItem)
     EXPECT_TRUE(Shown("Locked"));
     EXPECT_FALSE(Shown("Unlocked"));
     EXPECT_EQ(Degree(), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::LAST_LEVEL), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(G::LAST_LEVEL), 1);
     EXPECT_EQ(unlock()->lockBgImage_lockPanel->sprite->name,
               "UnlockPrefab/PopsicleTaste/taste_lock/watermelon");
     EXPECT_EQ(unlock()->unlockImage_lockPanel->sprite->name, "SpritePrefab/Taste/watermelon");
@@ -206,7 +206,7 @@ TEST_F(UnlockFlow, AnItemWonElsewhereIsPassedOverForGood)
     std::string flags;
     for (int id = 1; id <= 59; ++id)
         flags += (id <= 16 || id == 18) ? "1," : "0,";
-    PlayerPrefs::SetString(G::UNLOCK_IS, flags);
+    PreferenceStore::SetString(G::UNLOCK_IS, flags);
     PlayTo({4, 3, 2, 1}, data);
     EXPECT_TRUE(Shown("Locked"));
     EXPECT_EQ(Order(), 3) << "the queue moves past the item won";
@@ -228,7 +228,7 @@ TEST_F(UnlockFlow, ALevelOutsideEveryStageCountsButShowsNothing)
     EXPECT_EQ(Degree(), 1);
     EXPECT_TRUE(WentOn()) << "straight on to the next level";
     EXPECT_EQ(SavedProgress::GameLevel(), 122);
-    EXPECT_EQ(PlayerPrefs::GetInt(G::LAST_LEVEL), 121);
+    EXPECT_EQ(PreferenceStore::GetInt(G::LAST_LEVEL), 121);
 
     // A replay of it does not count again.
     engine.reset();
@@ -242,11 +242,11 @@ TEST_F(UnlockFlow, RewardLevelsAndAnEmptyQueueGoStraightOn)
     PlayTo({12, 11, 5, 1});
     EXPECT_TRUE(WentOn());
     EXPECT_EQ(Degree(), 1) << "a reward level adds no progress";
-    EXPECT_EQ(PlayerPrefs::GetInt(G::LAST_LEVEL), 11);
+    EXPECT_EQ(PreferenceStore::GetInt(G::LAST_LEVEL), 11);
     EXPECT_EQ(SavedProgress::GameLevel(), 12) << "and does not advance the level number";
 
     engine.reset();
-    PlayerPrefs::OpenInMemory();
+    PreferenceStore::OpenInMemory();
     PlayTo({3, 2, 99, 4});
     EXPECT_TRUE(WentOn());
     EXPECT_EQ(Degree(), 4);
@@ -320,7 +320,7 @@ TEST_F(UnlockFlow, TheShopButtonOpensTheShop)
 
 TEST_F(UnlockFlow, ContinuingTwiceStartsOneShower)
 {
-    PlayerPrefs::SetInt(G::GAME_LEVEL, 1);
+    PreferenceStore::SetInt(G::GAME_LEVEL, 1);
     Load();
     OpenResult();
     Seconds(2.6f);

@@ -644,7 +644,7 @@ void GLRenderBackend::DrawEffects(const CameraPass& pass, const Matrix4x4& viewP
         {
             Vector3 c = ps->WorldPosition(p);
             float h = ps->CurrentSize(p) * 0.5f;
-            float a = p.rotation * Mathf::Deg2Rad;
+            float a = p.rotation * Maths::Deg2Rad;
             Vector3 rx = (right * std::cos(a) + up * std::sin(a)) * h;
             Vector3 ry = (up * std::cos(a) - right * std::sin(a)) * h;
             Color32 col = Color32::From(ps->CurrentColor(p));

@@ -1,4 +1,4 @@
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
 
@@ -85,7 +85,7 @@ bool OpenDb(const std::string& name)
     s.CloseDb();
     auto fail = [&](const std::string& what)
     {
-        Log::Error("PlayerPrefs: cannot open the preference store " + name + ": " + what + ": " +
+        Log::Error("PreferenceStore: cannot open the preference store " + name + ": " + what + ": " +
                    ErrorText(s.db));
         s.CloseDb();
         return false;
@@ -101,7 +101,8 @@ bool OpenDb(const std::string& name)
     if (!ExecPragma(s.db, "PRAGMA journal_mode=WAL", &mode)) return fail("journal mode");
     if (name != ":memory:" && mode != "wal")
         Log::Warning(
-            "PlayerPrefs: the save folder does not support write-ahead logging, using journal mode " + mode);
+            "PreferenceStore: the save folder does not support write-ahead logging, using journal mode " +
+            mode);
     // Each commit reaches the log file before the call returns, which survives a crash of the process.
     if (!ExecPragma(s.db, "PRAGMA synchronous=NORMAL", nullptr)) return fail("synchronous mode");
     if (sqlite3_exec(s.db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("table");
@@ -130,7 +131,7 @@ PrefsState* Store()
 {
     PrefsState& s = State();
     if (s.db) return &s;
-    Log::Warning("PlayerPrefs used before Open: values are kept in memory only and are lost at exit");
+    Log::Warning("PreferenceStore used before Open: values are kept in memory only and are lost at exit");
     return OpenDb(":memory:") ? &s : nullptr;
 }
 
@@ -160,7 +161,7 @@ std::string ColumnText(sqlite3_stmt* stmt, int column)
 
 /// The value of a row (kind in column k, value in column k + 1). A row that does not hold what its kind
 /// says (edited or damaged file) is logged and read as missing.
-std::optional<PlayerPrefs::Value> ReadRow(sqlite3_stmt* stmt, int k, std::string_view key)
+std::optional<PreferenceStore::Value> ReadRow(sqlite3_stmt* stmt, int k, std::string_view key)
 {
     int kind = sqlite3_column_int(stmt, k);
     int type = sqlite3_column_type(stmt, k + 1);
@@ -183,12 +184,12 @@ std::optional<PlayerPrefs::Value> ReadRow(sqlite3_stmt* stmt, int k, std::string
     }
     else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT)
         return ColumnText(stmt, k + 1);
-    Log::Error("PlayerPrefs: the stored value of \"" + std::string(key) + "\" is damaged (kind " +
+    Log::Error("PreferenceStore: the stored value of \"" + std::string(key) + "\" is damaged (kind " +
                std::to_string(kind) + ", storage type " + std::to_string(type) + "); reading it as missing");
     return std::nullopt;
 }
 
-std::optional<PlayerPrefs::Value> Get(std::string_view key)
+std::optional<PreferenceStore::Value> Get(std::string_view key)
 {
     PrefsState* s = Store();
     if (!s) return std::nullopt;
@@ -197,12 +198,12 @@ std::optional<PlayerPrefs::Value> Get(std::string_view key)
     int rc = sqlite3_step(s->get);
     if (rc == SQLITE_ROW) return ReadRow(s->get, 0, key);
     if (rc != SQLITE_DONE)
-        Log::Error("PlayerPrefs: cannot read \"" + std::string(key) + "\": " + ErrorText(s->db));
+        Log::Error("PreferenceStore: cannot read \"" + std::string(key) + "\": " + ErrorText(s->db));
     return std::nullopt;
 }
 
 /// One statement in autocommit mode: committed when it returns.
-void Set(std::string_view key, Kind kind, const PlayerPrefs::Value& value)
+void Set(std::string_view key, Kind kind, const PreferenceStore::Value& value)
 {
     PrefsState* s = Store();
     if (!s) return;
@@ -219,82 +220,82 @@ void Set(std::string_view key, Kind kind, const PlayerPrefs::Value& value)
         sqlite3_bind_text(s->set, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     if (sqlite3_step(s->set) != SQLITE_DONE)
-        Log::Error("PlayerPrefs: cannot write \"" + std::string(key) + "\": " + ErrorText(s->db));
+        Log::Error("PreferenceStore: cannot write \"" + std::string(key) + "\": " + ErrorText(s->db));
 }
 
 } // namespace
 
-bool PlayerPrefs::Open(const std::filesystem::path& folder)
+bool PreferenceStore::Open(const std::filesystem::path& folder)
 {
     State().CloseDb();
     if (folder.empty())
     {
-        Log::Error("PlayerPrefs: no save folder given");
+        Log::Error("PreferenceStore: no save folder given");
         return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec))
     {
-        Log::Error("PlayerPrefs: cannot create the save folder " + folder.string() + ": " +
+        Log::Error("PreferenceStore: cannot create the save folder " + folder.string() + ": " +
                    (ec ? ec.message() : std::string("a file of that name is in the way")));
         return false;
     }
     return OpenDb((folder / "prefs.sqlite3").string());
 }
 
-void PlayerPrefs::OpenInMemory()
+void PreferenceStore::OpenInMemory()
 {
     OpenDb(":memory:");
 }
 
-void PlayerPrefs::Close()
+void PreferenceStore::Close()
 {
     State().CloseDb();
 }
 
-bool PlayerPrefs::IsOpen()
+bool PreferenceStore::IsOpen()
 {
     return State().db != nullptr;
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue)
+int PreferenceStore::GetInt(std::string_view key, int defaultValue)
 {
     std::optional<Value> v = Get(key);
     const int* i = v ? std::get_if<int>(&*v) : nullptr;
     return i ? *i : defaultValue;
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue)
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue)
 {
     std::optional<Value> v = Get(key);
     const float* f = v ? std::get_if<float>(&*v) : nullptr;
     return f ? *f : defaultValue;
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue)
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue)
 {
     std::optional<Value> v = Get(key);
     std::string* text = v ? std::get_if<std::string>(&*v) : nullptr;
     return text ? std::move(*text) : std::string(defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value)
+void PreferenceStore::SetInt(std::string_view key, int value)
 {
     Set(key, Kind::Int, value);
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value)
+void PreferenceStore::SetFloat(std::string_view key, float value)
 {
     Set(key, Kind::Float, value);
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value)
+void PreferenceStore::SetString(std::string_view key, std::string_view value)
 {
     Set(key, Kind::String, std::string(value));
 }
 
-bool PlayerPrefs::HasKey(std::string_view key)
+bool PreferenceStore::HasKey(std::string_view key)
 {
     PrefsState* s = Store();
     if (!s) return false;
@@ -302,35 +303,35 @@ bool PlayerPrefs::HasKey(std::string_view key)
     BindKey(s->has, key);
     int rc = sqlite3_step(s->has);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Log::Error("PlayerPrefs: cannot look up \"" + std::string(key) + "\": " + ErrorText(s->db));
+        Log::Error("PreferenceStore: cannot look up \"" + std::string(key) + "\": " + ErrorText(s->db));
     return rc == SQLITE_ROW;
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key)
+void PreferenceStore::DeleteKey(std::string_view key)
 {
     PrefsState* s = Store();
     if (!s) return;
     StatementUse use{s->remove};
     BindKey(s->remove, key);
     if (sqlite3_step(s->remove) != SQLITE_DONE)
-        Log::Error("PlayerPrefs: cannot delete \"" + std::string(key) + "\": " + ErrorText(s->db));
+        Log::Error("PreferenceStore: cannot delete \"" + std::string(key) + "\": " + ErrorText(s->db));
 }
 
-void PlayerPrefs::DeleteAll()
+void PreferenceStore::DeleteAll()
 {
     PrefsState* s = Store();
     if (!s) return;
     StatementUse use{s->removeAll};
     if (sqlite3_step(s->removeAll) != SQLITE_DONE)
-        Log::Error("PlayerPrefs: cannot delete the keys: " + ErrorText(s->db));
+        Log::Error("PreferenceStore: cannot delete the keys: " + ErrorText(s->db));
 }
 
-std::optional<PlayerPrefs::Value> PlayerPrefs::GetRaw(std::string_view key)
+std::optional<PreferenceStore::Value> PreferenceStore::GetRaw(std::string_view key)
 {
     return Get(key);
 }
 
-std::vector<std::pair<std::string, PlayerPrefs::Value>> PlayerPrefs::All()
+std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::All()
 {
     std::vector<std::pair<std::string, Value>> result;
     PrefsState* s = Store();
@@ -343,7 +344,7 @@ std::vector<std::pair<std::string, PlayerPrefs::Value>> PlayerPrefs::All()
         if (std::optional<Value> v = ReadRow(s->all, 1, key))
             result.emplace_back(std::move(key), std::move(*v));
     }
-    if (rc != SQLITE_DONE) Log::Error("PlayerPrefs: cannot list the keys: " + ErrorText(s->db));
+    if (rc != SQLITE_DONE) Log::Error("PreferenceStore: cannot list the keys: " + ErrorText(s->db));
     return result;
 }
 } // namespace engine

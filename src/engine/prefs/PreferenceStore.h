@@ -13,7 +13,7 @@ namespace engine
 /// the save folder. Every write is committed at once and survives a crash of the process. A key has one
 /// kind at a time; reading it as another kind gives the default (as reading a missing key does).
 /// Main thread only. Used before Open (or after a failed Open) it keeps values in memory, with one warning.
-class PlayerPrefs
+class PreferenceStore
 {
 public:
     using Value = std::variant<int, float, std::string>;

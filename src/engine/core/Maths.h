@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine::Mathf
+namespace engine::Maths
 {
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
@@ -99,4 +99,4 @@ inline float DeltaAngle(float current, float target)
     if (d > 180.0f) d -= 360.0f;
     return d;
 }
-} // namespace engine::Mathf
+} // namespace engine::Maths

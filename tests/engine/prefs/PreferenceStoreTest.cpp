@@ -1,4 +1,4 @@
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
 
@@ -15,7 +15,7 @@
 
 using engine::Log;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 namespace fs = std::filesystem;
 
 namespace
@@ -27,7 +27,7 @@ fs::path MakeTempDir()
     return made ? fs::path(made) : fs::path();
 }
 
-class PlayerPrefsTest : public ::testing::Test
+class PreferenceStoreTest : public ::testing::Test
 {
 protected:
     fs::path dir;
@@ -38,25 +38,25 @@ protected:
         Log::Clear();
         dir = MakeTempDir();
         ASSERT_FALSE(dir.empty());
-        ASSERT_TRUE(PlayerPrefs::Open(dir / "save"));
+        ASSERT_TRUE(PreferenceStore::Open(dir / "save"));
     }
     void TearDown() override
     {
-        PlayerPrefs::Close();
+        PreferenceStore::Close();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     void Reopen()
     {
-        PlayerPrefs::Close();
-        ASSERT_TRUE(PlayerPrefs::Open(dir / "save"));
+        PreferenceStore::Close();
+        ASSERT_TRUE(PreferenceStore::Open(dir / "save"));
     }
     fs::path File() const { return dir / "save" / "prefs.sqlite3"; }
 };
 
-TEST_F(PlayerPrefsTest, OpenCreatesTheStoreInWalMode)
+TEST_F(PreferenceStoreTest, OpenCreatesTheStoreInWalMode)
 {
-    EXPECT_TRUE(PlayerPrefs::IsOpen());
+    EXPECT_TRUE(PreferenceStore::IsOpen());
     EXPECT_TRUE(fs::is_regular_file(File()));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -68,11 +68,11 @@ TEST_F(PlayerPrefsTest, OpenCreatesTheStoreInWalMode)
     sqlite3_close(db);
 }
 
-TEST_F(PlayerPrefsTest, EachKindReadsBackAndOtherKindsGiveTheDefault)
+TEST_F(PreferenceStoreTest, EachKindReadsBackAndOtherKindsGiveTheDefault)
 {
-    PlayerPrefs::SetInt("Int", 42);
-    PlayerPrefs::SetFloat("Float", 2.5f);
-    PlayerPrefs::SetString("String", "abc");
+    PreferenceStore::SetInt("Int", 42);
+    PreferenceStore::SetFloat("Float", 2.5f);
+    PreferenceStore::SetString("String", "abc");
 
     struct Case
     {
@@ -91,59 +91,59 @@ TEST_F(PlayerPrefsTest, EachKindReadsBackAndOtherKindsGiveTheDefault)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.asInt);
-        EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1.5f), c.asFloat);
-        EXPECT_EQ(PlayerPrefs::GetString(c.key, "none"), c.asString);
+        EXPECT_EQ(PreferenceStore::GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(PreferenceStore::GetFloat(c.key, -1.5f), c.asFloat);
+        EXPECT_EQ(PreferenceStore::GetString(c.key, "none"), c.asString);
     }
-    EXPECT_EQ(PlayerPrefs::GetInt("Missing"), 0);
-    EXPECT_EQ(PlayerPrefs::GetFloat("Missing"), 0.0f);
-    EXPECT_EQ(PlayerPrefs::GetString("Missing"), "");
+    EXPECT_EQ(PreferenceStore::GetInt("Missing"), 0);
+    EXPECT_EQ(PreferenceStore::GetFloat("Missing"), 0.0f);
+    EXPECT_EQ(PreferenceStore::GetString("Missing"), "");
 
-    EXPECT_EQ(PlayerPrefs::GetRaw("Int"), PlayerPrefs::Value(42));
-    EXPECT_EQ(PlayerPrefs::GetRaw("Float"), PlayerPrefs::Value(2.5f));
-    EXPECT_EQ(PlayerPrefs::GetRaw("String"), PlayerPrefs::Value(std::string("abc")));
-    EXPECT_FALSE(PlayerPrefs::GetRaw("Missing").has_value());
+    EXPECT_EQ(PreferenceStore::GetRaw("Int"), PreferenceStore::Value(42));
+    EXPECT_EQ(PreferenceStore::GetRaw("Float"), PreferenceStore::Value(2.5f));
+    EXPECT_EQ(PreferenceStore::GetRaw("String"), PreferenceStore::Value(std::string("abc")));
+    EXPECT_FALSE(PreferenceStore::GetRaw("Missing").has_value());
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 
-TEST_F(PlayerPrefsTest, WritingAnotherKindReplacesTheKind)
+TEST_F(PreferenceStoreTest, WritingAnotherKindReplacesTheKind)
 {
-    PlayerPrefs::SetInt("GameLevel", 7);
-    PlayerPrefs::SetString("GameLevel", "7");
-    EXPECT_EQ(PlayerPrefs::GetInt("GameLevel", 1), 1);
-    EXPECT_EQ(PlayerPrefs::GetString("GameLevel"), "7");
-    PlayerPrefs::SetFloat("GameLevel", 7.0f);
-    EXPECT_EQ(PlayerPrefs::GetString("GameLevel", "x"), "x");
-    EXPECT_EQ(PlayerPrefs::GetFloat("GameLevel"), 7.0f);
-    EXPECT_EQ(PlayerPrefs::All().size(), 1u);
+    PreferenceStore::SetInt("GameLevel", 7);
+    PreferenceStore::SetString("GameLevel", "7");
+    EXPECT_EQ(PreferenceStore::GetInt("GameLevel", 1), 1);
+    EXPECT_EQ(PreferenceStore::GetString("GameLevel"), "7");
+    PreferenceStore::SetFloat("GameLevel", 7.0f);
+    EXPECT_EQ(PreferenceStore::GetString("GameLevel", "x"), "x");
+    EXPECT_EQ(PreferenceStore::GetFloat("GameLevel"), 7.0f);
+    EXPECT_EQ(PreferenceStore::All().size(), 1u);
 }
 
-TEST_F(PlayerPrefsTest, HasKeyDeleteKeyAndDeleteAll)
+TEST_F(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll)
 {
-    EXPECT_FALSE(PlayerPrefs::HasKey("GameCoin"));
-    PlayerPrefs::SetInt("GameCoin", 0); // a stored 0 is still a key
-    PlayerPrefs::SetString("Language", "");
-    PlayerPrefs::SetFloat("UpgradeOnlineTime", 1.0f);
-    EXPECT_TRUE(PlayerPrefs::HasKey("GameCoin"));
-    EXPECT_TRUE(PlayerPrefs::HasKey("Language"));
+    EXPECT_FALSE(PreferenceStore::HasKey("GameCoin"));
+    PreferenceStore::SetInt("GameCoin", 0); // a stored 0 is still a key
+    PreferenceStore::SetString("Language", "");
+    PreferenceStore::SetFloat("UpgradeOnlineTime", 1.0f);
+    EXPECT_TRUE(PreferenceStore::HasKey("GameCoin"));
+    EXPECT_TRUE(PreferenceStore::HasKey("Language"));
 
-    PlayerPrefs::DeleteKey("GameCoin");
-    PlayerPrefs::DeleteKey("NeverWritten");
-    EXPECT_FALSE(PlayerPrefs::HasKey("GameCoin"));
-    EXPECT_EQ(PlayerPrefs::GetInt("GameCoin", 5), 5);
-    EXPECT_TRUE(PlayerPrefs::HasKey("Language"));
+    PreferenceStore::DeleteKey("GameCoin");
+    PreferenceStore::DeleteKey("NeverWritten");
+    EXPECT_FALSE(PreferenceStore::HasKey("GameCoin"));
+    EXPECT_EQ(PreferenceStore::GetInt("GameCoin", 5), 5);
+    EXPECT_TRUE(PreferenceStore::HasKey("Language"));
 
-    PlayerPrefs::DeleteAll();
-    EXPECT_FALSE(PlayerPrefs::HasKey("Language"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("UpgradeOnlineTime"));
-    EXPECT_TRUE(PlayerPrefs::All().empty());
+    PreferenceStore::DeleteAll();
+    EXPECT_FALSE(PreferenceStore::HasKey("Language"));
+    EXPECT_FALSE(PreferenceStore::HasKey("UpgradeOnlineTime"));
+    EXPECT_TRUE(PreferenceStore::All().empty());
     // Keys are exact: case and trailing spaces matter.
-    PlayerPrefs::SetInt("Audio", 1);
-    EXPECT_FALSE(PlayerPrefs::HasKey("audio"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("Audio "));
+    PreferenceStore::SetInt("Audio", 1);
+    EXPECT_FALSE(PreferenceStore::HasKey("audio"));
+    EXPECT_FALSE(PreferenceStore::HasKey("Audio "));
 }
 
-TEST_F(PlayerPrefsTest, FloatsIntsAndStringsRoundTripExactlyThroughTheFile)
+TEST_F(PreferenceStoreTest, FloatsIntsAndStringsRoundTripExactlyThroughTheFile)
 {
     const float floats[] = {0.1f,
                             1.0f / 3.0f,
@@ -165,11 +165,11 @@ TEST_F(PlayerPrefsTest, FloatsIntsAndStringsRoundTripExactlyThroughTheFile)
                                    std::string(10000, 'x'),
                                    "quote ' and \" and ; DROP TABLE prefs;"};
     for (size_t i = 0; i < std::size(floats); ++i)
-        PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+        PreferenceStore::SetFloat("f" + std::to_string(i), floats[i]);
     for (size_t i = 0; i < std::size(ints); ++i)
-        PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
+        PreferenceStore::SetInt("i" + std::to_string(i), ints[i]);
     for (size_t i = 0; i < std::size(strings); ++i)
-        PlayerPrefs::SetString("s" + std::to_string(i), strings[i]);
+        PreferenceStore::SetString("s" + std::to_string(i), strings[i]);
 
     for (bool isReopened : {false, true})
     {
@@ -177,7 +177,7 @@ TEST_F(PlayerPrefsTest, FloatsIntsAndStringsRoundTripExactlyThroughTheFile)
         if (isReopened) Reopen();
         for (size_t i = 0; i < std::size(floats); ++i)
         {
-            float back = PlayerPrefs::GetFloat("f" + std::to_string(i), 123.0f);
+            float back = PreferenceStore::GetFloat("f" + std::to_string(i), 123.0f);
             if (std::isnan(floats[i]))
                 EXPECT_TRUE(std::isnan(back));
             else
@@ -185,43 +185,44 @@ TEST_F(PlayerPrefsTest, FloatsIntsAndStringsRoundTripExactlyThroughTheFile)
                     << "float #" << i;
         }
         for (size_t i = 0; i < std::size(ints); ++i)
-            EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 9), ints[i]);
+            EXPECT_EQ(PreferenceStore::GetInt("i" + std::to_string(i), 9), ints[i]);
         for (size_t i = 0; i < std::size(strings); ++i)
-            EXPECT_EQ(PlayerPrefs::GetString("s" + std::to_string(i), "?"), strings[i]) << "string #" << i;
+            EXPECT_EQ(PreferenceStore::GetString("s" + std::to_string(i), "?"), strings[i])
+                << "string #" << i;
     }
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 
-TEST_F(PlayerPrefsTest, KeysWithOddCharactersAreKeptApart)
+TEST_F(PreferenceStoreTest, KeysWithOddCharactersAreKeptApart)
 {
-    PlayerPrefs::SetInt(std::string("a\0b", 3), 1);
-    PlayerPrefs::SetInt("a", 2);
-    PlayerPrefs::SetInt("GameMcSeasoning瓶子", 3);
-    PlayerPrefs::SetInt("", 4);
-    EXPECT_EQ(PlayerPrefs::GetInt(std::string("a\0b", 3)), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("GameMcSeasoning瓶子"), 3);
-    EXPECT_EQ(PlayerPrefs::GetInt(""), 4);
-    EXPECT_EQ(PlayerPrefs::All().size(), 4u);
+    PreferenceStore::SetInt(std::string("a\0b", 3), 1);
+    PreferenceStore::SetInt("a", 2);
+    PreferenceStore::SetInt("GameMcSeasoning瓶子", 3);
+    PreferenceStore::SetInt("", 4);
+    EXPECT_EQ(PreferenceStore::GetInt(std::string("a\0b", 3)), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 2);
+    EXPECT_EQ(PreferenceStore::GetInt("GameMcSeasoning瓶子"), 3);
+    EXPECT_EQ(PreferenceStore::GetInt(""), 4);
+    EXPECT_EQ(PreferenceStore::All().size(), 4u);
 }
 
-TEST_F(PlayerPrefsTest, AllListsEveryKeyOrderedByKey)
+TEST_F(PreferenceStoreTest, AllListsEveryKeyOrderedByKey)
 {
-    PlayerPrefs::SetString("b", "2");
-    PlayerPrefs::SetInt("GameLevel", 3);
-    PlayerPrefs::SetFloat("a", 0.5f);
-    PlayerPrefs::SetInt("c", 1);
-    PlayerPrefs::SetInt("GameCoin", 10);
-    auto all = PlayerPrefs::All();
+    PreferenceStore::SetString("b", "2");
+    PreferenceStore::SetInt("GameLevel", 3);
+    PreferenceStore::SetFloat("a", 0.5f);
+    PreferenceStore::SetInt("c", 1);
+    PreferenceStore::SetInt("GameCoin", 10);
+    auto all = PreferenceStore::All();
     ASSERT_EQ(all.size(), 5u);
     const char* order[] = {"GameCoin", "GameLevel", "a", "b", "c"};
     for (size_t i = 0; i < all.size(); ++i)
         EXPECT_EQ(all[i].first, order[i]);
-    EXPECT_EQ(all[2].second, PlayerPrefs::Value(0.5f));
-    EXPECT_EQ(all[3].second, PlayerPrefs::Value(std::string("2")));
+    EXPECT_EQ(all[2].second, PreferenceStore::Value(0.5f));
+    EXPECT_EQ(all[3].second, PreferenceStore::Value(std::string("2")));
 }
 
-TEST_F(PlayerPrefsTest, EveryWriteIsVisibleToAnotherConnectionAtOnce)
+TEST_F(PreferenceStoreTest, EveryWriteIsVisibleToAnotherConnectionAtOnce)
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(File().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -235,35 +236,35 @@ TEST_F(PlayerPrefsTest, EveryWriteIsVisibleToAnotherConnectionAtOnce)
         return n;
     };
     EXPECT_EQ(countRows(), 0);
-    PlayerPrefs::SetInt("GameLevel", 2);
+    PreferenceStore::SetInt("GameLevel", 2);
     EXPECT_EQ(countRows(), 1);
-    PlayerPrefs::SetString("Language", "en");
-    PlayerPrefs::SetFloat("GameSauceHeight", 1000.0f);
+    PreferenceStore::SetString("Language", "en");
+    PreferenceStore::SetFloat("GameSauceHeight", 1000.0f);
     EXPECT_EQ(countRows(), 3);
-    PlayerPrefs::DeleteKey("Language");
+    PreferenceStore::DeleteKey("Language");
     EXPECT_EQ(countRows(), 2);
     sqlite3_close(other);
 }
 
-TEST_F(PlayerPrefsTest, ReopenKeepsValues)
+TEST_F(PreferenceStoreTest, ReopenKeepsValues)
 {
-    PlayerPrefs::SetInt("GameLevel", 12);
-    PlayerPrefs::SetString("GamePreviousGlobalLevel", "3,7,12");
-    PlayerPrefs::SetFloat("GameCurCuiPiScore", 0.25f);
-    PlayerPrefs::Close();
-    EXPECT_FALSE(PlayerPrefs::IsOpen());
-    ASSERT_TRUE(PlayerPrefs::Open(dir / "save"));
-    EXPECT_EQ(PlayerPrefs::GetInt("GameLevel", 1), 12);
-    EXPECT_EQ(PlayerPrefs::GetString("GamePreviousGlobalLevel"), "3,7,12");
-    EXPECT_EQ(PlayerPrefs::GetFloat("GameCurCuiPiScore"), 0.25f);
+    PreferenceStore::SetInt("GameLevel", 12);
+    PreferenceStore::SetString("GamePreviousGlobalLevel", "3,7,12");
+    PreferenceStore::SetFloat("GameCurCuiPiScore", 0.25f);
+    PreferenceStore::Close();
+    EXPECT_FALSE(PreferenceStore::IsOpen());
+    ASSERT_TRUE(PreferenceStore::Open(dir / "save"));
+    EXPECT_EQ(PreferenceStore::GetInt("GameLevel", 1), 12);
+    EXPECT_EQ(PreferenceStore::GetString("GamePreviousGlobalLevel"), "3,7,12");
+    EXPECT_EQ(PreferenceStore::GetFloat("GameCurCuiPiScore"), 0.25f);
     // Opening a second folder leaves the first one's values behind.
-    ASSERT_TRUE(PlayerPrefs::Open(dir / "other"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("GameLevel"));
+    ASSERT_TRUE(PreferenceStore::Open(dir / "other"));
+    EXPECT_FALSE(PreferenceStore::HasKey("GameLevel"));
 }
 
-TEST_F(PlayerPrefsTest, DamagedRowsReadAsMissingWithAnError)
+TEST_F(PreferenceStoreTest, DamagedRowsReadAsMissingWithAnError)
 {
-    PlayerPrefs::SetInt("good", 1);
+    PreferenceStore::SetInt("good", 1);
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
@@ -279,13 +280,13 @@ TEST_F(PlayerPrefsTest, DamagedRowsReadAsMissingWithAnError)
     {
         SCOPED_TRACE(key);
         Log::Clear();
-        EXPECT_EQ(PlayerPrefs::GetInt(key, -7), -7);
-        EXPECT_EQ(PlayerPrefs::GetFloat(key, -7.0f), -7.0f);
-        EXPECT_EQ(PlayerPrefs::GetString(key, "d"), "d");
-        EXPECT_FALSE(PlayerPrefs::GetRaw(key).has_value());
+        EXPECT_EQ(PreferenceStore::GetInt(key, -7), -7);
+        EXPECT_EQ(PreferenceStore::GetFloat(key, -7.0f), -7.0f);
+        EXPECT_EQ(PreferenceStore::GetString(key, "d"), "d");
+        EXPECT_FALSE(PreferenceStore::GetRaw(key).has_value());
         EXPECT_TRUE(Log::Contains(LogLevel::Error, key));
     }
-    auto all = PlayerPrefs::All();
+    auto all = PreferenceStore::All();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].first, "good");
 }
@@ -302,10 +303,10 @@ TEST(PlayerPrefsOpenTest, FailsWithAnErrorWhenTheFolderCannotBeMade)
     {
         SCOPED_TRACE(folder.string());
         Log::Clear();
-        EXPECT_FALSE(PlayerPrefs::Open(folder));
-        EXPECT_FALSE(PlayerPrefs::IsOpen());
+        EXPECT_FALSE(PreferenceStore::Open(folder));
+        EXPECT_FALSE(PreferenceStore::IsOpen());
         EXPECT_EQ(Log::Count(LogLevel::Error), 1);
-        EXPECT_TRUE(Log::Contains(LogLevel::Error, "PlayerPrefs"));
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "PreferenceStore"));
     }
     fs::remove_all(dir);
 }
@@ -319,8 +320,8 @@ TEST(PlayerPrefsOpenTest, FailsWithAnErrorOnAFileThatIsNoStoreAndLeavesItAlone)
     const std::string junk(4096, 'J');
     std::ofstream(dir / "prefs.sqlite3", std::ios::binary) << junk;
 
-    EXPECT_FALSE(PlayerPrefs::Open(dir));
-    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_FALSE(PreferenceStore::Open(dir));
+    EXPECT_FALSE(PreferenceStore::IsOpen());
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "prefs.sqlite3"));
     std::ifstream in(dir / "prefs.sqlite3", std::ios::binary);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -331,20 +332,20 @@ TEST(PlayerPrefsOpenTest, FailsWithAnErrorOnAFileThatIsNoStoreAndLeavesItAlone)
 TEST(PlayerPrefsOpenTest, UseBeforeOpenKeepsValuesInMemoryWithOneWarning)
 {
     Log::SetEcho(false);
-    PlayerPrefs::Close();
+    PreferenceStore::Close();
     Log::Clear();
-    EXPECT_EQ(PlayerPrefs::GetInt("GameLevel", 1), 1);
-    PlayerPrefs::SetInt("GameLevel", 4);
-    PlayerPrefs::SetString("Language", "cn");
-    EXPECT_EQ(PlayerPrefs::GetInt("GameLevel", 1), 4);
-    EXPECT_TRUE(PlayerPrefs::HasKey("Language"));
-    EXPECT_EQ(PlayerPrefs::All().size(), 2u);
+    EXPECT_EQ(PreferenceStore::GetInt("GameLevel", 1), 1);
+    PreferenceStore::SetInt("GameLevel", 4);
+    PreferenceStore::SetString("Language", "cn");
+    EXPECT_EQ(PreferenceStore::GetInt("GameLevel", 1), 4);
+    EXPECT_TRUE(PreferenceStore::HasKey("Language"));
+    EXPECT_EQ(PreferenceStore::All().size(), 2u);
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 
-    PlayerPrefs::OpenInMemory(); // a fresh, empty store
-    EXPECT_FALSE(PlayerPrefs::HasKey("GameLevel"));
+    PreferenceStore::OpenInMemory(); // a fresh, empty store
+    EXPECT_FALSE(PreferenceStore::HasKey("GameLevel"));
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
-    PlayerPrefs::Close();
+    PreferenceStore::Close();
 }
 } // namespace

@@ -2,7 +2,7 @@
 // write the writer saw return, each with an intact value.
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <cerrno>
 #include <csignal>
@@ -20,7 +20,7 @@
 
 using engine::Log;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 namespace fs = std::filesystem;
 
 namespace
@@ -34,7 +34,7 @@ std::string KeyOf(int round, int i)
 }
 
 // Each index writes one kind, so all three kinds go through the crash.
-PlayerPrefs::Value ValueOf(int round, int i)
+PreferenceStore::Value ValueOf(int round, int i)
 {
     switch (i % 3)
     {
@@ -49,20 +49,20 @@ PlayerPrefs::Value ValueOf(int round, int i)
 
 void WriteValue(int round, int i)
 {
-    PlayerPrefs::Value v = ValueOf(round, i);
+    PreferenceStore::Value v = ValueOf(round, i);
     if (const int* n = std::get_if<int>(&v))
-        PlayerPrefs::SetInt(KeyOf(round, i), *n);
+        PreferenceStore::SetInt(KeyOf(round, i), *n);
     else if (const float* f = std::get_if<float>(&v))
-        PlayerPrefs::SetFloat(KeyOf(round, i), *f);
+        PreferenceStore::SetFloat(KeyOf(round, i), *f);
     else
-        PlayerPrefs::SetString(KeyOf(round, i), std::get<std::string>(v));
+        PreferenceStore::SetString(KeyOf(round, i), std::get<std::string>(v));
 }
 
 /// The child: opens the store and writes until it is killed, reporting each index once its write returned.
 [[noreturn]] void RunWriter(const fs::path& folder, int round, int reportFd)
 {
     Log::SetEcho(false);
-    if (!PlayerPrefs::Open(folder)) _exit(3);
+    if (!PreferenceStore::Open(folder)) _exit(3);
     for (int32_t i = 0; i < kWritesPerRound; ++i)
     {
         WriteValue(round, i);
@@ -71,7 +71,7 @@ void WriteValue(int round, int i)
     _exit(0);
 }
 
-class PlayerPrefsCrashTest : public ::testing::Test
+class PreferenceStoreCrashTest : public ::testing::Test
 {
 protected:
     fs::path dir;
@@ -80,14 +80,14 @@ protected:
     {
         Log::SetEcho(false);
         Log::Clear();
-        PlayerPrefs::Close();
+        PreferenceStore::Close();
         std::string pattern = (fs::temp_directory_path() / "prefs-crash-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
     void TearDown() override
     {
-        PlayerPrefs::Close();
+        PreferenceStore::Close();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -157,7 +157,7 @@ protected:
     }
 };
 
-TEST_F(PlayerPrefsCrashTest, KilledWriterLosesNoCommittedKeyAndLeavesNoDamagedValue)
+TEST_F(PreferenceStoreCrashTest, KilledWriterLosesNoCommittedKeyAndLeavesNoDamagedValue)
 {
     // Several kills in a row on the same store, each recovering what the previous one left.
     const int killPoints[] = {1, 37, 500, 2000};
@@ -172,11 +172,11 @@ TEST_F(PlayerPrefsCrashTest, KilledWriterLosesNoCommittedKeyAndLeavesNoDamagedVa
         reportedByRound.push_back(std::move(reported));
 
         Log::Clear();
-        ASSERT_TRUE(PlayerPrefs::Open(dir));
+        ASSERT_TRUE(PreferenceStore::Open(dir));
         for (int r = 0; r <= round; ++r)
             for (int i : reportedByRound[r])
             {
-                std::optional<PlayerPrefs::Value> v = PlayerPrefs::GetRaw(KeyOf(r, i));
+                std::optional<PreferenceStore::Value> v = PreferenceStore::GetRaw(KeyOf(r, i));
                 ASSERT_TRUE(v.has_value()) << "committed key " << KeyOf(r, i) << " is missing";
                 ASSERT_EQ(*v, ValueOf(r, i)) << "key " << KeyOf(r, i);
             }
@@ -184,7 +184,7 @@ TEST_F(PlayerPrefsCrashTest, KilledWriterLosesNoCommittedKeyAndLeavesNoDamagedVa
         size_t expected = 0;
         for (int r = 0; r <= round; ++r)
             expected += reportedByRound[r].size();
-        auto all = PlayerPrefs::All();
+        auto all = PreferenceStore::All();
         EXPECT_GE(all.size(), expected);
         EXPECT_LE(all.size(), expected + static_cast<size_t>(round + 1));
         for (const auto& [key, value] : all)
@@ -193,7 +193,7 @@ TEST_F(PlayerPrefsCrashTest, KilledWriterLosesNoCommittedKeyAndLeavesNoDamagedVa
             EXPECT_EQ(value, ValueOf(number / kWritesPerRound, number % kWritesPerRound)) << "key " << key;
         }
         EXPECT_EQ(Log::Count(LogLevel::Error), 0);
-        PlayerPrefs::Close(); // the next writer must not inherit an open connection
+        PreferenceStore::Close(); // the next writer must not inherit an open connection
     }
 }
 } // namespace
