@@ -42,17 +42,6 @@ void PunchValue::Capture(bool, bool)
 void PunchValue::Apply(float progress, long long)
 {
     Vector3 offset = progress >= 1.0f ? Vector3::zero() : Offset(punch_, vibrato_, elasticity_, progress);
-    switch (channel_)
-    {
-    case TransformChannel::Position:
-        transform_->SetLocalPosition(start_ + offset);
-        break;
-    case TransformChannel::Scale:
-        transform_->SetLocalScale(start_ + offset);
-        break;
-    case TransformChannel::Rotation:
-        transform_->SetLocalRotation(startRotation_ * Quaternion::Euler(offset));
-        break;
-    }
+    ApplyChannelOffset(transform_, channel_, start_, startRotation_, offset);
 }
 } // namespace engine

@@ -49,17 +49,6 @@ void ShakeValue::Apply(float progress, long long)
     int i = std::min(static_cast<int>(x), count_ - 1);
     Vector3 offset = Vector3::LerpUnclamped(points_[static_cast<size_t>(i)],
                                             points_[static_cast<size_t>(i) + 1], x - static_cast<float>(i));
-    switch (channel_)
-    {
-    case TransformChannel::Position:
-        transform_->SetLocalPosition(start_ + offset);
-        break;
-    case TransformChannel::Scale:
-        transform_->SetLocalScale(start_ + offset);
-        break;
-    case TransformChannel::Rotation:
-        transform_->SetLocalRotation(startRotation_ * Quaternion::Euler(offset));
-        break;
-    }
+    ApplyChannelOffset(transform_, channel_, start_, startRotation_, offset);
 }
 } // namespace engine

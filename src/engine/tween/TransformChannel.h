@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Transform.h"
+
 namespace engine
 {
 /// The local placement value a punch or shake displaces.
@@ -9,4 +11,22 @@ enum class TransformChannel
     Rotation, // Euler angles in degrees about the object's own axes
     Scale
 };
+
+/// Sets the channel to its start value displaced by offset (rotation offsets are Euler degrees).
+inline void ApplyChannelOffset(Transform* transform, TransformChannel channel, Vector3 start,
+                               Quaternion startRotation, Vector3 offset)
+{
+    switch (channel)
+    {
+    case TransformChannel::Position:
+        transform->SetLocalPosition(start + offset);
+        break;
+    case TransformChannel::Scale:
+        transform->SetLocalScale(start + offset);
+        break;
+    case TransformChannel::Rotation:
+        transform->SetLocalRotation(startRotation * Quaternion::Euler(offset));
+        break;
+    }
+}
 } // namespace engine
