@@ -518,6 +518,7 @@ private:
     void HudSetTipFill(float fill);
     void HudSetTipIcon(const std::string& path);
     void HudShowHoldHint(bool isShown, const std::string& text = {});
+    void HudShowUpgradeAndShop(bool isShown);
     void HudShowToAddSeasoning(bool isShown);
     void HudShowToNext(bool isShown);
     void HudShowSlider(bool isShown);

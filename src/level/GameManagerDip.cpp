@@ -6,6 +6,8 @@
 #include "engine/fluid/FluidSolver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
@@ -87,7 +89,13 @@ void GameManager::AddCuiPiStart()
         if (PourFluid* fluid = EnsurePourFluid())
         {
             bodyCollider = fluid->AddFollowingCollider(body->transform(), "test");
-            if (bodyCollider) bodyCollider->SetCapsule(0.4f, 2.2f);
+            // The collider takes the body's own shape: a box round its mesh, whichever way it lies.
+            auto* filter = body->GetComponent<engine::MeshFilter>();
+            engine::Mesh* mesh = filter ? filter->mesh() : nullptr;
+            if (bodyCollider && mesh && mesh->vertexCount() > 0)
+                bodyCollider->SetBox(mesh->bounds().extents);
+            else if (bodyCollider)
+                bodyCollider->SetCapsule(0.4f, 2.2f);
         }
     if (body) body->tag = "test";
     SetActive(SceneMouldHolder(), false);

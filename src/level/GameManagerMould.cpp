@@ -74,6 +74,7 @@ void GameManager::StartOpenMould()
     SDKManager::LogDesignEvent("um_g_game_start", {"um_g_current_level", stages::Level()});
     GuestHideOrderIcon();
     HudShowHoldHint(false);
+    HudShowUpgradeAndShop(false);
     Invoke("ChooseMould", 0.4f, [this] { ChooseMould(); });
     SetActive(bottle, true);
 
@@ -104,7 +105,7 @@ void GameManager::StartOpenMould()
                 .SetAutoKill(false);
         }
         stages::Sfx(&AudioManager::closeBox);
-        SceneOpenMouldBase(nullptr);
+        SceneOpenMouldBase(nullptr).SetId(G::OpenMould).SetAutoKill(false);
         if (GameObject* holder = SceneMouldHolder())
             Tween::LocalRotate(holder->transform(), {0, -50, 0}, 0.8f, engine::RotateMode::LocalAxisAdd);
     }

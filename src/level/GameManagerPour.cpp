@@ -82,8 +82,8 @@ void GameManager::SetEmitterColor(engine::Color color)
     GameObject* parent = EmitterOutlet ? EmitterOutlet : outletOwner;
     GameObject* emitter = engine::Prefab::Instantiate(path, parent ? parent->transform() : nullptr);
     if (!emitter) return;
+    // The template's own turn points the stream out of the outlet.
     emitter->transform()->SetLocalPosition(engine::Vector3::zero());
-    emitter->transform()->SetLocalRotation(engine::Quaternion::identity());
 
     PourEmitter* pour = EmitterOf(emitter);
     PourFluid* fluid = EnsurePourFluid();

@@ -164,6 +164,11 @@ void GameManager::HudShowHoldHint(bool isShown, const std::string& text)
     }
 }
 
+void GameManager::HudShowUpgradeAndShop(bool isShown)
+{
+    if (TapPanel* hud = HudOf(tapPanel)) hud->ShowUpgradeAndShop(isShown);
+}
+
 void GameManager::HudShowToAddSeasoning(bool isShown)
 {
     stageHud.isToAddSeasoningShown = isShown;

@@ -22,6 +22,11 @@ void PourEmitter::Join(std::shared_ptr<engine::FluidSolver> owner)
     if (actor || !owner) return;
     solver = std::move(owner);
     actor = solver->CreateActor(material, budget);
+    if (actor)
+    {
+        actor->color = color;
+        if (isRenderScaleSet) actor->radiusScale = renderScale;
+    }
     Place();
     if (engine::ParticleRenderer* r = Renderer())
     {
@@ -78,12 +83,15 @@ void PourEmitter::SetBudget(int count)
 
 void PourEmitter::SetColor(engine::Color color)
 {
+    this->color = color;
     if (actor) actor->color = color;
     if (engine::ParticleRenderer* r = Renderer()) r->particleColor = color;
 }
 
 void PourEmitter::SetRenderScale(float scale)
 {
+    renderScale = scale;
+    isRenderScaleSet = true;
     if (actor) actor->radiusScale = scale;
     if (engine::ParticleRenderer* r = Renderer()) r->radiusScale = scale;
 }

@@ -40,5 +40,9 @@ public:
 private:
     std::shared_ptr<engine::FluidSolver> solver;
     engine::FluidActor* actor = nullptr;
+    // Colour and drawn size given before the emitter joins a solver, handed to its actor when it does.
+    engine::Color color = engine::Color::white();
+    float renderScale = 1.0f;
+    bool isRenderScaleSet = false;
     void Place();
 };

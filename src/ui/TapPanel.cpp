@@ -575,6 +575,12 @@ void TapPanel::IsInitGoUpgradeBtn()
         InitActiveTips();
 }
 
+void TapPanel::ShowUpgradeAndShop(bool isShown)
+{
+    Show(GoUpgradeBtn, isShown);
+    Show(ShopButton, isShown);
+}
+
 void TapPanel::InitActiveTips()
 {
     GameManager* gm = Driver();

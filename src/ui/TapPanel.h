@@ -143,6 +143,8 @@ public:
 
     // Scene-upgrade buttons.
     void IsInitGoUpgradeBtn();
+    /// The scene-upgrade and shop buttons, offered only before the first tap of a level.
+    void ShowUpgradeAndShop(bool isShown);
     void InitActiveTips();
     void SetActiveTips(bool active);
     void StartUpgradeScene();

@@ -138,6 +138,33 @@ void GenerateMesh(const nlohmann::json& d, Context& ctx)
                 std::swap(tri[i + 1], tri[i + 2]);
         mesh->SetTriangles(tri, 0);
     }
+    // Planar texture coordinates: u and v as linear functions of the placed position, [ax, ay, az, offset]
+    // each, so one map can band a body along an axis across every face.
+    if (d.contains("uvPlanar"))
+    {
+        const nlohmann::json& planar = d["uvPlanar"];
+        float rows[2][4];
+        bool ok = planar.is_array() && planar.size() == 2;
+        for (size_t r = 0; ok && r < 2; ++r)
+        {
+            ok = planar[r].is_array() && planar[r].size() == 4;
+            for (size_t c = 0; ok && c < 4; ++c)
+            {
+                ok = planar[r][c].is_number();
+                if (ok) rows[r][c] = planar[r][c].get<float>();
+            }
+        }
+        if (!ok)
+            ctx.Error(entry, "uvPlanar should be [[ax, ay, az, offset], [ax, ay, az, offset]]");
+        else
+        {
+            std::vector<Vector2> uv;
+            for (const Vector3& p : mesh->vertices())
+                uv.push_back({rows[0][0] * p.x + rows[0][1] * p.y + rows[0][2] * p.z + rows[0][3],
+                              rows[1][0] * p.x + rows[1][1] * p.y + rows[1][2] * p.z + rows[1][3]});
+            mesh->SetUVs(uv);
+        }
+    }
     if (d.contains("color"))
     {
         float c[4];

@@ -19,8 +19,22 @@ def write(rel, obj):
 
 
 def size_of(index):
-    # Each mould a little different: width, height and depth of the popsicle body.
-    return [0.8 + 0.03 * (index % 4), 1.5 + 0.05 * (index % 3), 0.32]
+    # Each mould a little different: length (x, the stick end at +x), thickness (y) and width (z) of the body.
+    return [0.95 + 0.03 * (index % 4), 0.2, 0.5 + 0.02 * (index % 3)]
+
+
+# Heights in the mould holder's space: the holder sits on the tray, the cavity floor a little above it.
+FLOOR = -0.07
+WALL_TOP = 0.15
+WALL = 0.08
+# The popsicle anchor rests at the body's centre on the cavity floor; the body, stick and coat hang from it.
+ANCHOR_Y = 8.2 + FLOOR + 0.1
+
+
+def cube(name, position, scale, color, shade):
+    return {'name': name, 'position': position, 'scale': scale,
+            'components': [{'type': 'MeshFilter', 'mesh': 'Builtin/Cube'},
+                           {'type': 'MeshRenderer', 'material': {'_Color': color, '_SColor': shade}}]}
 
 
 meshes, textures = [], []
@@ -28,64 +42,77 @@ for m in data['popsicleModels']:
     name = m['modelName']
     n = name.replace('Model', '')
     i = int(n)
-    w, h, d = size_of(i)
+    L, d, W = size_of(i)
     layout = int(m['param_'].split(';')[0])
     markers = m['param_'].split(';')[4].split(',')
-    meshes.append({'path': 'PopsiclePrefab/Meshes/Body' + n, 'shape': 'roundedBox', 'size': [w, h, d],
-                   'radius': min(w, d) * 0.45, 'segments': 4})
-    meshes.append({'path': 'ModelPrefab/Meshes/Mould' + n, 'shape': 'roundedBox', 'size': [w + 0.3, 0.45, h + 0.3],
-                   'radius': 0.12, 'segments': 3})
-    for L, cuts in CUTS.items():
-        # Region k covers the k-th band across the body (u from 0): red 10 k marks it.
+    # The region maps band the body along its length: u runs from the stick end (+x, u = 0) to the tip.
+    meshes.append({'path': 'PopsiclePrefab/Meshes/Body' + n, 'shape': 'roundedBox', 'size': [L, d, W],
+                   'radius': d * 0.45, 'segments': 4,
+                   'uvPlanar': [[-1.0 / L, 0, 0, 0.5], [0, 0, 1.0 / W, 0.5]]})
+    meshes.append({'path': 'PopsiclePrefab/Meshes/TargetLine' + n, 'shape': 'box', 'size': [0.03, d * 1.15, W * 1.1]})
+    meshes.append({'path': 'ScenePrefab/Meshes/CoatModel' + n, 'shape': 'roundedBox',
+                   'size': [L + 0.04, d + 0.05, W + 0.05], 'radius': d * 0.5, 'segments': 4})
+    for Lay, cuts in CUTS.items():
+        # Region k covers the k-th band from the stick end: red 10 (k + 1) marks it.
         edges = [0.0] + cuts + [1.0]
         layers = [{'fill': '#000000'}]
         for k in range(len(edges) - 1):
             a, b = edges[k], edges[k + 1]
             layers.append({'rect': {'center': [(a + b) / 2, 0.5], 'size': [b - a, 1.0],
                                     'color': '#%02X0000' % (10 * (k + 1))}})
-        textures.append({'path': 'PopsiclePrefab/Textures/%s_%d' % (n, L), 'size': [64, 128], 'opaque': True,
+        textures.append({'path': 'PopsiclePrefab/Textures/%s_%d' % (n, Lay), 'size': [128, 64], 'opaque': True,
                          'layers': layers})
 
-    def region(L):
-        return {'name': 'region%d' % L, 'active': L == 0,
-                'components': [{'type': 'RegionSegment', 'cuts': CUTS[L]}] if L else [],
-                'children': [{'name': 'part%d' % k, 'position': [(0.5 - (k + 0.5) / (len(CUTS[L]) + 1)) * w, 0.23, 0.9],
-                              'scale': [w / (len(CUTS[L]) + 1), 0.02, h],
+    def band_x(k, parts):
+        # Centre of band k of parts along the length, band 0 at the stick end.
+        return (0.5 - (k + 0.5) / parts) * L
+
+    def region(Lay):
+        parts = len(CUTS[Lay]) + 1
+        return {'name': 'region%d' % Lay, 'active': Lay == 0,
+                'components': [{'type': 'RegionSegment', 'cuts': CUTS[Lay]}] if Lay else [],
+                'children': [{'name': 'part%d' % k, 'position': [band_x(k, parts), FLOOR - 0.004, 0],
+                              'scale': [L / parts - 0.01, 0.008, W],
                               'components': [{'type': 'MeshFilter', 'mesh': 'Builtin/Cube'},
-                                             {'type': 'MeshRenderer', 'material': {'_Color': '#DDF3FF'}}]}
-                             for k in range(len(CUTS[L]) + 1)]}
+                                             {'type': 'MeshRenderer',
+                                              'material': {'_Color': ['#E8F7FF', '#D6EFFF'][k % 2]}}]}
+                             for k in range(parts)]}
     names = ['gaoliang0_0', 'gaoliang1_0', 'gaoliang1_1', 'gaoliang2_0', 'gaoliang2_1', 'gaoliang2_2']
     gaoliang = []
     for g in names:
-        L, k = int(g[8]), int(g[10])
-        parts = len(CUTS[L]) + 1
+        Lay, k = int(g[8]), int(g[10])
+        parts = len(CUTS[Lay]) + 1
         gaoliang.append({'name': g, 'active': False,
-                         'position': [(0.5 - (k + 0.5) / parts) * w, 0.25, 0.9], 'rotation': [90, 0, 0],
-                         'scale': [w / parts, h, 1],
+                         'position': [band_x(k, parts), WALL_TOP + 0.01, 0], 'rotation': [90, 0, 0],
+                         'scale': [L / parts, W, 1],
                          'components': [{'type': 'MeshFilter', 'mesh': 'Builtin/Quad'},
                                         {'type': 'MeshRenderer', 'material': {'shader': 'Unlit', 'renderQueue': 3000,
                                                                               '_Color': '#FFFFFF99',
                                                                               '_MainTex': 'ModelPrefab/Textures/Gaoliang'}},
                                         {'type': 'AnimatingGaoliang', 'scrollSpeed': 0.5}]})
+    # The open mould: a floor plate and four walls round the cavity, so the poured liquid shows from above.
+    wall_h = WALL_TOP - (FLOOR - 0.03)
+    wall_y = (WALL_TOP + FLOOR - 0.03) / 2
+    shell = {'name': 'Shell', 'children': [
+        cube('Floor', [0, FLOOR - 0.015, 0], [L + 2 * WALL, 0.03, W + 2 * WALL], '#BFE6FF', '#7FB8DA'),
+        cube('WallStick', [(L + WALL) / 2, wall_y, 0], [WALL, wall_h, W + 2 * WALL], '#BFE6FF', '#7FB8DA'),
+        cube('WallTip', [-(L + WALL) / 2, wall_y, 0], [WALL, wall_h, W + 2 * WALL], '#BFE6FF', '#7FB8DA'),
+        cube('WallBack', [0, wall_y, -(W + WALL) / 2], [L, wall_h, WALL], '#BFE6FF', '#7FB8DA'),
+        cube('WallFront', [0, wall_y, (W + WALL) / 2], [L, wall_h, WALL], '#BFE6FF', '#7FB8DA')]}
     write('ModelPrefab/' + name, {'root': {
         'name': name,
         'components': [{'type': 'ModelController', 'region0': {'ref': 'region0'}, 'region1': {'ref': 'region1'},
                         'region2': {'ref': 'region2'}, 'gaoliangParent': {'ref': 'Gaoliang'},
                         'needUpsideDown': i % 5 == 0, 'stickDepth': 0.6,
-                        'cavityOutline': [[-w / 2, 0, 0.9 - h / 2], [w / 2, 0, 0.9 - h / 2],
-                                          [w / 2, 0, 0.9 + h / 2], [-w / 2, 0, 0.9 + h / 2]],
-                        'cavityBottom': 0.05, 'cavityTop': 0.45,
+                        'cavityOutline': [[-L / 2, 0, -W / 2], [L / 2, 0, -W / 2],
+                                          [L / 2, 0, W / 2], [-L / 2, 0, W / 2]],
+                        'cavityBottom': FLOOR, 'cavityTop': WALL_TOP + 0.25,
                         'movePathsArr': [[0.2, 0.8, 0.7], [-0.2, 0.8, 0.9], [0.2, 0.8, 1.1]]}],
-        'children': [
-            {'name': 'Shell', 'position': [0, 0, 0.9],
-             'components': [{'type': 'MeshFilter', 'mesh': 'ModelPrefab/Meshes/Mould' + n},
-                            {'type': 'MeshRenderer', 'material': {'_Color': '#BFE6FF', '_SColor': '#7FB8DA'}}]},
-            region(0), region(1), region(2),
-            {'name': 'Gaoliang', 'children': gaoliang}]}})
+        'children': [shell, region(0), region(1), region(2), {'name': 'Gaoliang', 'children': gaoliang}]}})
+    # The lid's inner plate, under the lid anchor of the box.
     write('ModelBPrefab/' + name, {'root': {
         'name': name + 'B', 'position': [0, 0, 0],
-        'components': [{'type': 'MeshFilter', 'mesh': 'ModelPrefab/Meshes/Mould' + n},
-                       {'type': 'MeshRenderer', 'material': {'_Color': '#CBEBFF', '_SColor': '#86BEDE'}}]}})
+        'children': [cube('Plate', [0, 0.0, 0], [L + 2 * WALL, 0.03, W + 2 * WALL], '#CBEBFF', '#86BEDE')]}})
     write('PopsiclePrefab/' + name, {'root': {
         'name': name,
         'components': [{'type': 'PopsicleSetting', 'body': {'ref': 'Body'}, 'targetLine': {'ref': 'TargetLine'},
@@ -95,19 +122,27 @@ for m in data['popsicleModels']:
         'children': [
             {'name': 'Body', 'components': [{'type': 'MeshFilter', 'mesh': 'PopsiclePrefab/Meshes/Body' + n},
                                             {'type': 'MeshRenderer', 'material': {'_Color': '#FFFFFF'}}]},
-            {'name': 'TargetLine', 'position': [0, -h * 0.1, 0], 'scale': [w * 1.1, 0.03, d * 1.1],
-             'components': [{'type': 'MeshFilter', 'mesh': 'Builtin/Cube'},
+            # The dip line runs across the body a little toward the tip from its middle.
+            # Its size is in its mesh: the dip pops the line's own scale to 1.2 and back.
+            {'name': 'TargetLine', 'position': [-L * 0.1, 0, 0],
+             'components': [{'type': 'MeshFilter', 'mesh': 'PopsiclePrefab/Meshes/TargetLine' + n},
                             {'type': 'MeshRenderer', 'material': {'shader': 'Unlit', '_Color': '#FFD958'}}]},
-            {'name': 'Fx', 'position': [0, h * 0.3, 0]},
+            {'name': 'Fx', 'position': [-L * 0.2, d, 0]},
             {'name': 'CameraPos', 'position': [0, 0, -4]}]}})
+    write('SaucePrefab/' + name, {'root': {
+        'name': name, 'position': [0, ANCHOR_Y, 0.9],
+        'components': [{'type': 'MeshFilter', 'mesh': 'ScenePrefab/Meshes/CoatModel' + n},
+                       {'type': 'MeshRenderer', 'material': {'_Color': '#6B3A22', '_SColor': '#3E1F10',
+                                                             '_RampThreshold': 0.55}},
+                       {'type': 'MeshSplitter', 'cutMaterial': {'_Color': '#4E2814', '_SColor': '#2E1408'}}]}})
     for grade in ('20', '50', '80'):
         for mat in data['material_s']:
             count = {'20': 6, '50': 14, '80': 24}[grade]
             pieces = []
             for k in range(count):
-                x = ((k * 37) % 100 / 100.0 - 0.5) * w * 0.8
-                y = ((k * 61) % 100 / 100.0 - 0.5) * h * 0.8
-                pieces.append({'name': 'p%d' % k, 'position': [x, y, -d / 2 - 0.01], 'rotation': [0, 0, (k * 47) % 180],
+                x = ((k * 37) % 100 / 100.0 - 0.5) * L * 0.8
+                z = ((k * 61) % 100 / 100.0 - 0.5) * W * 0.8
+                pieces.append({'name': 'p%d' % k, 'position': [x, d / 2 + 0.01, z], 'rotation': [0, (k * 47) % 180, 0],
                                'scale': [0.08, 0.03, 0.03],
                                'components': [{'type': 'MeshFilter', 'mesh': 'Builtin/Capsule'},
                                               {'type': 'MeshRenderer', 'material': {
@@ -124,7 +159,7 @@ for mat in data['material_s']:
 
 write('EmitterPrefab/Emitter', {'root': {
     'name': 'Emitter', 'rotation': [90, 0, 0],
-    'components': [{'type': 'PourEmitter', 'budget': 280, 'particleRadius': 0.035, 'viscosity': 0.3},
+    'components': [{'type': 'PourEmitter', 'budget': 280, 'particleRadius': 0.025, 'viscosity': 0.3},
                    {'type': 'ParticleRenderer', 'radiusScale': 2.0}]}})
 
 write('SpritePrefab/TasteInstruction', {'root': {
@@ -134,7 +169,7 @@ write('SpritePrefab/TasteInstruction', {'root': {
     'children': [{'name': 'Icon', 'components': [{'type': 'RectTransform', 'sizeDelta': [80, 80]},
                                                  {'type': 'Image'}]}]}})
 
-textures.append({'path': 'PopsiclePrefab/Textures/0_0', 'size': [64, 128], 'opaque': True,
+textures.append({'path': 'PopsiclePrefab/Textures/0_0', 'size': [128, 64], 'opaque': True,
                  'layers': [{'fill': '#0A0000'}]})
 textures.append({'path': 'ModelPrefab/Textures/Gaoliang', 'size': [64, 64], 'layers': [
     {'fill': '#FFFFFF00'}, {'stripes': {'colors': ['#FFFFFF00', '#FFF6A8CC'], 'width': 0.18, 'angle': 0}}]})
