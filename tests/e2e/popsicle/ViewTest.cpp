@@ -1,0 +1,89 @@
+// What the player sees while the built-in player makes a popsicle: the dump's "view" tells where the
+// main camera stands and where the mould, the poured liquid, the popsicle and the dip bucket appear.
+#include "support/RunGame.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace sweet::test;
+
+namespace
+{
+nlohmann::json DumpAt(const TempDir& dir, int level, double seconds)
+{
+    std::string tag = std::to_string(level) + "_" + std::to_string(static_cast<int>(seconds * 10));
+    RunResult r = RunGame({"--headless", "--autoplay", "1", "--save-dir", (dir / ("save" + tag)).string(),
+                           "--pref", "GameLevel=int:" + std::to_string(level), "--seconds",
+                           std::to_string(seconds), "--dump", (dir / (tag + ".json")).string()},
+                          dir / (tag + ".json"));
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    return r.dump;
+}
+
+/// The point lies inside the picture, with a margin of the given fraction of it.
+void ExpectOnScreen(const nlohmann::json& focus, const char* what, float margin = 0.02f)
+{
+    ASSERT_TRUE(focus.is_object() && focus.contains("viewport")) << what;
+    float x = focus["viewport"][0], y = focus["viewport"][1], depth = focus["viewport"][2];
+    EXPECT_GT(depth, 0.0f) << what << " is behind the camera";
+    EXPECT_TRUE(x > margin && x < 1 - margin && y > margin && y < 1 - margin)
+        << what << " appears at (" << x << ", " << y << ")";
+}
+
+bool IsImageShown(const nlohmann::json& dump, const std::string& path)
+{
+    for (const nlohmann::json& image : dump["images"])
+        if (image["path"] == path && image["alpha"].get<float>() > 0) return true;
+    return false;
+}
+} // namespace
+
+TEST(PopsicleView, ThePourFallsIntoTheMouldInView)
+{
+    TempDir dir;
+    // Level 1: one region of one colour, poured from about 5.5 s.
+    nlohmann::json d = DumpAt(dir, 1, 6.6);
+    ASSERT_EQ(d["phase"], "PourWater");
+    const nlohmann::json& view = d["view"];
+    ExpectOnScreen(view["mould"], "the mould");
+    ExpectOnScreen(view["liquid"], "the liquid");
+    ASSERT_GT(view["liquid"]["particles"].get<int>(), 100);
+    // The liquid lies in the mould's cavity, on its floor, not spilled over the box or fallen through.
+    float mx = view["mould"]["position"][0], my = view["mould"]["position"][1],
+          mz = view["mould"]["position"][2];
+    for (int axis : {0, 2})
+    {
+        float centre = axis == 0 ? mx : mz, half = axis == 0 ? 0.6f : 0.35f;
+        EXPECT_GT(view["liquid"]["min"][axis].get<float>(), centre - half) << "axis " << axis;
+        EXPECT_LT(view["liquid"]["max"][axis].get<float>(), centre + half) << "axis " << axis;
+    }
+    EXPECT_GT(view["liquid"]["min"][1].get<float>(), my - 0.2f);
+    EXPECT_LT(view["liquid"]["max"][1].get<float>(), my + 0.4f);
+    // Once the first touch opened the box the scene-upgrade and shop buttons are gone.
+    EXPECT_FALSE(IsImageShown(d, "Canvas/TapPanel/GoUpgradeBtn"));
+    EXPECT_FALSE(IsImageShown(d, "Canvas/TapPanel/ShopButton"));
+}
+
+TEST(PopsicleView, TheOpenedPopsicleAndTheDipStayInView)
+{
+    TempDir dir;
+    nlohmann::json opened = DumpAt(dir, 1, 15.0);
+    ASSERT_EQ(opened["phase"], "FinishOpenMould");
+    ExpectOnScreen(opened["view"]["popsicle"], "the opened popsicle");
+    // The popsicle lies along the mould: its body's long side across the picture, as the cavity.
+    const nlohmann::json& body = opened["view"]["popsicleBody"];
+    ASSERT_TRUE(body.is_object());
+    EXPECT_GT(body["max"][0].get<float>() - body["min"][0].get<float>(),
+              1.5f * (body["max"][2].get<float>() - body["min"][2].get<float>()));
+
+    // Level 5 ends with the chocolate dip: the hanging popsicle above the bucket, both in the picture.
+    nlohmann::json dip = DumpAt(dir, 5, 19.4);
+    ASSERT_EQ(dip["phase"], "AddCuiPi");
+    ExpectOnScreen(dip["view"]["liquid"], "the chocolate");
+    const nlohmann::json& hanging = dip["view"]["popsicleBody"];
+    // Hanging from its stick: the long side is now upright.
+    EXPECT_GT(hanging["max"][1].get<float>() - hanging["min"][1].get<float>(),
+              1.5f * (hanging["max"][0].get<float>() - hanging["min"][0].get<float>()));
+    EXPECT_GT(hanging["min"][1].get<float>(), dip["view"]["liquid"]["max"][1].get<float>())
+        << "the popsicle starts above the chocolate";
+}
