@@ -291,7 +291,14 @@ GameObject* GameManager::SceneCoatEdge() const
 
 void GameManager::SceneCuiPiCutOff()
 {
-    if (GameScene* gs = GameScene::instance) gs->CuiPiCutOff(gs->popsiclePos);
+    GameScene* gs = GameScene::instance;
+    if (!gs) return;
+    if (gs->extraSauce && !gs->extraSauce->isDestroyed()) GameObject::Destroy(gs->extraSauce);
+    gs->extraSauce = nullptr;
+    gs->CuiPiCutOff(gs->popsiclePos);
+    // The coat keeps the part that went into the chocolate; the piece cut off is the part the chocolate
+    // never reached, so it stays out of sight.
+    if (gs->extraSauce) gs->extraSauce->SetActive(false);
 }
 
 void GameManager::SceneLoadSauce()

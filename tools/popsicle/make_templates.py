@@ -29,6 +29,7 @@ WALL_TOP = 0.15
 WALL = 0.08
 # The popsicle anchor rests at the body's centre on the cavity floor; the body, stick and coat hang from it.
 ANCHOR_Y = 8.2 + FLOOR + 0.1
+DIP_LINE_DROP = 0.45
 
 
 def cube(name, position, scale, color, shade):
@@ -49,7 +50,9 @@ for m in data['popsicleModels']:
     meshes.append({'path': 'PopsiclePrefab/Meshes/Body' + n, 'shape': 'roundedBox', 'size': [L, d, W],
                    'radius': d * 0.45, 'segments': 4,
                    'uvPlanar': [[-1.0 / L, 0, 0, 0.5], [0, 0, 1.0 / W, 0.5]]})
-    meshes.append({'path': 'PopsiclePrefab/Meshes/TargetLine' + n, 'shape': 'box', 'size': [0.03, d * 1.15, W * 1.1]})
+    # The dip judges the line 0.45 below the line object's own height: the band is drawn that far below it.
+    meshes.append({'path': 'PopsiclePrefab/Meshes/TargetLine' + n, 'shape': 'box', 'size': [0.03, d * 1.15, W * 1.1],
+                   'offset': [-DIP_LINE_DROP, 0, 0]})
     meshes.append({'path': 'ScenePrefab/Meshes/CoatModel' + n, 'shape': 'roundedBox',
                    'size': [L + 0.04, d + 0.05, W + 0.05], 'radius': d * 0.5, 'segments': 4})
     for Lay, cuts in CUTS.items():
@@ -124,7 +127,7 @@ for m in data['popsicleModels']:
                                             {'type': 'MeshRenderer', 'material': {'_Color': '#FFFFFF'}}]},
             # The dip line runs across the body a little toward the tip from its middle.
             # Its size is in its mesh: the dip pops the line's own scale to 1.2 and back.
-            {'name': 'TargetLine', 'position': [-L * 0.1, 0, 0],
+            {'name': 'TargetLine', 'position': [-L * 0.1 + DIP_LINE_DROP, 0, 0],
              'components': [{'type': 'MeshFilter', 'mesh': 'PopsiclePrefab/Meshes/TargetLine' + n},
                             {'type': 'MeshRenderer', 'material': {'shader': 'Unlit', '_Color': '#FFD958'}}]},
             {'name': 'Fx', 'position': [-L * 0.2, d, 0]},
