@@ -71,6 +71,19 @@ nlohmann::json ViewSection()
                                    {"max", VectorJson(b.max())},
                                    {"scale", VectorJson(gm->popsicle->body->transform()->lossyScale())}};
         }
+    // The chocolate coat as drawn: the part kept on the coat object and the piece cut off it.
+    auto drawn = [](const engine::GameObject* o) -> nlohmann::json
+    {
+        const auto* r = o ? o->GetComponent<engine::Renderer>() : nullptr;
+        if (!r || !o->activeInHierarchy() || !r->enabled()) return nullptr;
+        engine::Bounds b = r->bounds();
+        return {{"min", VectorJson(b.min())}, {"max", VectorJson(b.max())}};
+    };
+    if (GameScene* gs = GameScene::instance)
+    {
+        out["coat"] = drawn(gs->sauce);
+        out["coatPiece"] = drawn(gs->extraSauce && !gs->extraSauce->isDestroyed() ? gs->extraSauce : nullptr);
+    }
     out["emitter"] = Focus(camera, gm->curEmitter);
     if (gm->curEmitter) out["emitter"]["forward"] = VectorJson(gm->curEmitter->transform()->forward());
     out["liquid"] = Liquid(camera, gm->os);

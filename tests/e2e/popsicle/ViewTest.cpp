@@ -87,3 +87,20 @@ TEST(PopsicleView, TheOpenedPopsicleAndTheDipStayInView)
     EXPECT_GT(hanging["min"][1].get<float>(), dip["view"]["liquid"]["max"][1].get<float>())
         << "the popsicle starts above the chocolate";
 }
+
+TEST(PopsicleView, TheCoatCoversOnlyWhatWentIntoTheChocolate)
+{
+    TempDir dir;
+    // Level 5: the built-in player dips once to the line and the popsicle is lifted back.
+    nlohmann::json d = DumpAt(dir, 5, 21.0);
+    const nlohmann::json& view = d["view"];
+    ASSERT_EQ(d["prefs"]["GameSauceTouch"], 1);
+    ASSERT_TRUE(view["coat"].is_object()) << "the coat shows after the dip";
+    EXPECT_TRUE(view["coatPiece"].is_null()) << "the part cut off the coat is not drawn";
+    // Hanging, the coat reaches from the tip part way up the body: not over all of it.
+    float bodyLow = view["popsicleBody"]["min"][1], bodyHigh = view["popsicleBody"]["max"][1];
+    float coatLow = view["coat"]["min"][1], coatHigh = view["coat"]["max"][1];
+    EXPECT_LT(coatLow, bodyLow + 0.05f);
+    EXPECT_LT(coatHigh, bodyHigh - 0.2f * (bodyHigh - bodyLow));
+    EXPECT_GT(coatHigh, bodyLow + 0.2f * (bodyHigh - bodyLow));
+}
