@@ -41,6 +41,11 @@ std::optional<std::string> Script::Parse(const std::string& text, const std::str
                     return bad(std::string("\"") + k + "\" must be a number from 0 to 1");
             s.x = j["x"].get<float>();
             s.y = j["y"].get<float>();
+            if (j.contains("finger"))
+            {
+                if (!j["finger"].is_boolean()) return bad("\"finger\" must be true or false");
+                s.isFinger = j["finger"].get<bool>();
+            }
         }
         else if (s.action == "click")
         {

@@ -6,6 +6,7 @@
 
 /// The touches and button presses a headless run feeds, one JSON object a line:
 ///   {"t": S, "do": "down"|"move"|"up", "x": X, "y": Y}   (X, Y normalised, origin bottom-left)
+///     with "finger": true the press is a touch of one finger instead of the mouse button
 ///   {"t": S, "do": "click", "path": "Canvas/..."}
 struct ScriptStep
 {
@@ -13,6 +14,7 @@ struct ScriptStep
     std::string action;
     float x = 0, y = 0;
     std::string path;
+    bool isFinger = false;
     int line = 0;
 };
 

@@ -143,6 +143,14 @@ void FeedStep(const ScriptStep& s)
     Vector2 p{s.x * static_cast<float>(Screen::width), s.y * static_cast<float>(Screen::height)};
     if (s.action == "click")
         ClickPath(s.path);
+    else if (s.isFinger)
+    {
+        // One finger: it begins, moves and ends as fed; the input model keeps it stationary in between.
+        TouchPhase phase = s.action == "down" ? TouchPhase::Began
+                           : s.action == "up" ? TouchPhase::Ended
+                                              : TouchPhase::Moved;
+        Input::FeedTouches({Touch{0, p, {}, phase}});
+    }
     else
     {
         Input::SetPointer(p);

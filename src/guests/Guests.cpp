@@ -43,6 +43,8 @@ Json GuestDump()
         {"name", guest->gameObject()->name},
         {"guestId", PreferenceStore::GetInt(G::GAME_GUEST_ID, 0)},
         {"localPosition", ToJson(t->localPosition())},
+        {"position", ToJson(t->position())},
+        {"lossyScale", ToJson(t->lossyScale())},
         {"targetPos", ToJson(guest->targetPos)},
         {"localScale", ToJson(t->localScale())},
         {"localEulerAngles", ToJson(t->localEulerAngles())},

@@ -187,11 +187,19 @@ void GameManager::AddCuiPiFinish_()
     isFinshOpenMould = true;
     if (GameObject* coat = SceneSauceCoat(); coat && popsicleObj)
         coat->transform()->SetParent(popsicleObj->transform(), true);
-    // The coat's edge goes with the coat, so the score measures the dip and not the lift after it.
+    // The coat's edge goes with the coat, so the score measures the dip and not the lift after it. The
+    // markers stay at the chocolate's surface, where the coat ended at the deepest point; the popsicle has
+    // risen since by the difference of heights, and the edge with it.
+    GameObject* anchor = ScenePopsicleAnchor();
+    float deepest = PreferenceStore::GetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f);
+    float risen = anchor && deepest < 1000.0f ? anchor->transform()->localPosition().y - deepest : 0.0f;
     if (popsicleObj)
         for (GameObject* marker : {SceneCoatEdge(), GameObject::Find("g2")})
-            if (marker) marker->transform()->SetParent(popsicleObj->transform(), true);
-    GameObject* anchor = ScenePopsicleAnchor();
+            if (marker)
+            {
+                marker->transform()->SetPosition(marker->transform()->position() + Vector3{0, risen, 0});
+                marker->transform()->SetParent(popsicleObj->transform(), true);
+            }
     if (anchor && anchor->transform()->localPosition().y <= cuiPiPopsicleTargetY)
         StartRoutine(WaitForUp());
     else

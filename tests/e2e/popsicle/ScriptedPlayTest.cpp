@@ -1,11 +1,9 @@
 // Popsicle levels played through the runner's script (touches and HUD button clicks), the way a player
 // would: each step is decided from a dump of the run so far, which headless runs reproduce frame for frame.
-#include "support/RunGame.h"
+#include "ScriptedPlay.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 using namespace sweet::test;
 
@@ -14,58 +12,6 @@ namespace
 // Global level 18 plays recipe 10: mould 70 and three regions, no dip, no reward level.
 constexpr int kLevel = 18;
 constexpr int kMouldId = 70;
-
-class ScriptedPlay
-{
-public:
-    explicit ScriptedPlay(const TempDir& dir) : dir(dir) {}
-
-    /// The dump after the script so far has run to t seconds.
-    nlohmann::json At(double t)
-    {
-        std::ofstream(dir / "script.jsonl") << script;
-        std::error_code ec;
-        std::filesystem::remove_all(dir / "save", ec);
-        RunResult r =
-            RunGame({"--headless", "--save-dir", (dir / "save").string(), "--pref",
-                     "GameLevel=int:" + std::to_string(kLevel), "--script", (dir / "script.jsonl").string(),
-                     "--seconds", std::to_string(t), "--dump", (dir / "out.json").string()},
-                    dir / "out.json");
-        EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-        return r.dump;
-    }
-    void Touch(double t, const char* what)
-    {
-        script += "{\"t\": " + std::to_string(t) + ", \"do\": \"" + what + "\", \"x\": 0.5, \"y\": 0.5}\n";
-    }
-    void Click(double t, const std::string& path)
-    {
-        script += "{\"t\": " + std::to_string(t) + ", \"do\": \"click\", \"path\": \"" + path + "\"}\n";
-    }
-
-private:
-    const TempDir& dir;
-    std::string script;
-};
-
-bool IsShown(const nlohmann::json& dump, const std::string& path)
-{
-    for (const nlohmann::json& image : dump["images"])
-        if (image["path"] == path) return true;
-    return false;
-}
-
-int PrefInt(const nlohmann::json& dump, const char* key)
-{
-    const nlohmann::json& prefs = dump["prefs"];
-    return prefs.contains(key) ? prefs[key].get<int>() : 0;
-}
-
-std::string PrefString(const nlohmann::json& dump, const std::string& key)
-{
-    const nlohmann::json& prefs = dump["prefs"];
-    return prefs.contains(key) ? prefs[key].get<std::string>() : std::string();
-}
 
 struct Outcome
 {
@@ -77,7 +23,7 @@ struct Outcome
 /// order asks for and holds the pour for 4 s, until no further region asks for a taste.
 Outcome Play(const TempDir& dir, bool isRightMould)
 {
-    ScriptedPlay play(dir);
+    ScriptedPlay play(dir, {"--pref", "GameLevel=int:" + std::to_string(kLevel)});
     Outcome out;
     bool isTapped = false, isMouldChosen = false;
     std::string lastRow;
@@ -85,25 +31,25 @@ Outcome Play(const TempDir& dir, bool isRightMould)
     for (double t = 3.0; t < 60.0; t += 0.5)
     {
         nlohmann::json d = play.At(t);
-        std::string phase = d["phase"].is_string() ? d["phase"].get<std::string>() : "";
+        std::string phase = Phase(d);
         if (!isTapped && phase == "StartOpenMould")
         {
             play.Touch(t, "down");
             play.Touch(t + 0.1, "up");
             isTapped = true;
         }
-        else if (!isMouldChosen && IsShown(d, "Canvas/TapPanel/ModelButtons/Button0"))
+        else if (!isMouldChosen && IsShown(d, ModelButton(0)))
         {
             for (int i = 0; i < 3; ++i)
-                if ((PrefInt(d, ("GameModelId" + std::to_string(i)).c_str()) == kMouldId) == isRightMould)
+                if ((PrefInt(d, "GameModelId" + std::to_string(i)) == kMouldId) == isRightMould)
                 {
-                    play.Click(t, "Canvas/TapPanel/ModelButtons/Button" + std::to_string(i));
+                    play.Click(t, ModelButton(i));
                     isMouldChosen = true;
                     break;
                 }
             EXPECT_TRUE(isMouldChosen) << "no button holds the wanted kind of mould";
         }
-        else if (IsShown(d, "Canvas/TapPanel/EmitterButtons/Button0"))
+        else if (IsShown(d, TasteButton(0)))
         {
             // The row of one region: the three offered tastes, one of them the wanted one.
             std::string row = PrefString(d, "GameTasteWater0") + PrefString(d, "GameTasteWater1") +
@@ -113,7 +59,7 @@ Outcome Play(const TempDir& dir, bool isRightMould)
             for (int i = 0; i < 3; ++i)
                 if (PrefString(d, "GameTasteWater" + std::to_string(i)) == wanted)
                 {
-                    play.Click(t, "Canvas/TapPanel/EmitterButtons/Button" + std::to_string(i));
+                    play.Click(t, TasteButton(i));
                     play.Touch(t + 1.5, "down");
                     play.Touch(t + 5.5, "up");
                     ++out.tastesChosen;
