@@ -110,6 +110,9 @@ GameObject* GameManager::SceneMouldHolder() const
 void GameManager::SceneShowMouldHolderClosed()
 {
     if (GameObject* holder = SceneMouldHolder()) holder->SetActive(true);
+    GameScene* gs = GameScene::instance;
+    if (gs && gs->GetMould() && gs->GetMould()->lid)
+        gs->GetMould()->lid->transform()->SetLocalEulerAngles({0, 0, 0});
 }
 
 GameObject* GameManager::SceneBottomPad() const
