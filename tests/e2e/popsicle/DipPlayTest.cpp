@@ -15,11 +15,7 @@ constexpr int kMouldId = 20;
 /// Plays up to the dip and returns the first time the finger can lower the popsicle.
 double PlayToDip(ScriptedPlay& play, nlohmann::json* atDip = nullptr)
 {
-    double a = PickWantedTaste(play, OpenAndChooseMould(play, kMouldId) + 0.75) + 0.2;
-    play.Hold(a, 3.5); // past the region's 3.36 s
-    double t = play.WaitFor(
-        a + 3.6, [](const nlohmann::json& d) { return IsShown(d, kToAddSeasoning); }, "the pour is done");
-    play.Click(t, kToAddSeasoning);
+    double t = PourAndContinue(play, kMouldId, 3.5); // past the region's 3.36 s
     double freeze = play.WaitFor(
                         t + 1.5, [](const nlohmann::json& d) { return Phase(d) == "Freezing"; },
                         "the mould is closed", 0.25, t + 10) +

@@ -255,6 +255,20 @@ inline double PickWantedTaste(ScriptedPlay& play, double from)
         t + 5);
 }
 
+/// A one-region level up to its toppings: picks the mould and the wanted taste, holds the pour for
+/// `hold` seconds (past the region's time) and presses the to-toppings button once it shows. Returns
+/// the time of that press.
+inline double PourAndContinue(ScriptedPlay& play, int mouldId, double hold)
+{
+    double a = PickWantedTaste(play, OpenAndChooseMould(play, mouldId) + 0.75) + 0.2;
+    play.Hold(a, hold);
+    double t = play.WaitFor(
+        a + hold + 0.1, [](const nlohmann::json& d) { return IsShown(d, kToAddSeasoning); },
+        "the pour is done");
+    play.Click(t, kToAddSeasoning);
+    return t;
+}
+
 // Content fixtures made from the shipped content, so they follow it when it changes.
 
 inline nlohmann::json ShippedGameData()

@@ -23,11 +23,7 @@ protected:
         if (start) return; // made by the first suite of this fixture
         dir = std::make_unique<TempDir>();
         start = std::make_unique<ScriptedPlay>(*dir, std::vector<std::string>{"--pref", "GameLevel=int:3"});
-        double a = PickWantedTaste(*start, OpenAndChooseMould(*start, kMouldId) + 0.75) + 0.2;
-        start->Hold(a, 3.3); // past the region's 3 s
-        double t = start->WaitFor(
-            a + 3.4, [](const nlohmann::json& d) { return IsShown(d, kToAddSeasoning); }, "the pour is done");
-        start->Click(t, kToAddSeasoning);
+        double t = PourAndContinue(*start, kMouldId, 3.3); // past the region's 3 s
         nlohmann::json d;
         toppingAt = start->WaitFor(
                         t + 0.5, [](const nlohmann::json& dd) { return Phase(dd) == "AddSeasoning"; },
