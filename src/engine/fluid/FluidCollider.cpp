@@ -139,6 +139,12 @@ void FluidCollider::BakeOutline()
     // Edge lists of the cells within the exact band: every edge that can be nearest to some point of the
     // cell. Farther out the walls only matter through the kernel's tail and interpolation is enough.
     const float diagonal = gridCell * 1.41421356f;
+    edges.resize(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Vector2 a = outline[i], d = outline[(i + 1) % n] - a;
+        edges[i] = {a.x, a.y, d.x, d.y, 1.0f / std::max(d.SqrMagnitude(), 1e-20f)};
+    }
     cellEdgeStart.assign(static_cast<size_t>(gridX) * gridZ + 1, 0);
     cellEdges.clear();
     std::vector<float> edgeDistance(n);
@@ -159,42 +165,45 @@ void FluidCollider::BakeOutline()
             if (best <= exactBandCells * gridCell)
                 for (size_t e = 0; e < n; ++e)
                     if (edgeDistance[e] <= best + diagonal) candidates.push_back(static_cast<int>(e));
-            // Exact in the whole band, not just near sharp corners: the interpolated field's
-            // gradient leans along a curved wall, and that slant, applied every sub-step to the particles
-            // resting against it, spins the fluid up into a lasting current.
+            // Exact in the whole band, not just near sharp corners: the interpolated field's gradient leans
+            // along a curved wall, and that slant would push the particles resting against it.
             if (!candidates.empty()) cellEdges.insert(cellEdges.end(), candidates.begin(), candidates.end());
             cellEdgeStart[static_cast<size_t>(k) * gridX + i + 1] = static_cast<int>(cellEdges.size());
         }
 }
 
-float FluidCollider::NearestOnEdges(const int* edges, int edgeCount, float x, float z, float& gradX,
+float FluidCollider::NearestOnEdges(const int* list, int edgeCount, float x, float z, float& gradX,
                                     float& gradZ) const
 {
-    const Vector2 p{x, z};
-    const size_t n = outline.size();
-    float best = INFINITY, bestT = 0;
+    float best = INFINITY, bestT = 0, awayX = 0, awayZ = 0;
     int bestEdge = 0;
-    Vector2 bestPoint;
     for (int k = 0; k < edgeCount; ++k)
     {
-        const int e = edges[k];
-        Vector2 q;
-        float t;
-        float d2 = SegmentDistance2(outline[static_cast<size_t>(e)],
-                                    outline[(static_cast<size_t>(e) + 1) % n], p, q, t);
-        if (d2 < best) best = d2, bestEdge = e, bestPoint = q, bestT = t;
+        const Edge& e = edges[static_cast<size_t>(list[k])];
+        const float ux = x - e.x, uz = z - e.z;
+        const float t = std::min(std::max((ux * e.dx + uz * e.dz) * e.invLength2, 0.0f), 1.0f);
+        const float ax = ux - e.dx * t, az = uz - e.dz * t; // from the nearest point on the edge
+        const float d2 = ax * ax + az * az;
+        if (d2 < best) best = d2, bestEdge = list[k], bestT = t, awayX = ax, awayZ = az;
     }
     // Inside or out from the normal of the nearest feature: the edge, or the corner at either end.
-    Vector2 normal = edgeNormals[static_cast<size_t>(bestEdge)];
-    if (bestT <= 0.0f) normal = vertexNormals[static_cast<size_t>(bestEdge)];
-    if (bestT >= 1.0f) normal = vertexNormals[(static_cast<size_t>(bestEdge) + 1) % n];
-    const Vector2 away = p - bestPoint;
+    const size_t e = static_cast<size_t>(bestEdge);
+    Vector2 normal = edgeNormals[e];
+    if (bestT <= 0.0f) normal = vertexNormals[e];
+    if (bestT >= 1.0f) normal = vertexNormals[(e + 1) % outline.size()];
     const float d = std::sqrt(best);
-    const float sign = Vector2::Dot(away, normal) >= 0 ? 1.0f : -1.0f;
-    if (d > 1e-7f)
+    const float sign = awayX * normal.x + awayZ * normal.y >= 0 ? 1.0f : -1.0f;
+    if (bestT > 0.0f && bestT < 1.0f)
     {
-        gradX = sign * away.x / d;
-        gradZ = sign * away.y / d;
+        // Off the middle of an edge the distance grows along the edge's outward normal, on either side.
+        gradX = normal.x;
+        gradZ = normal.y;
+    }
+    else if (d > 1e-7f)
+    {
+        const float s = sign / d;
+        gradX = awayX * s;
+        gradZ = awayZ * s;
     }
     else
     {
@@ -238,7 +247,9 @@ float FluidCollider::OutlineDistance(float x, float z, float& gradX, float& grad
     const size_t cell = static_cast<size_t>(k) * gridX + i;
     const int first = cellEdgeStart[cell], last = cellEdgeStart[cell + 1];
     if (first < last)
+    {
         return NearestOnEdges(&cellEdges[static_cast<size_t>(first)], last - first, x, z, gradX, gradZ);
+    }
     // Deep inside or well outside: interpolated, which is plenty there.
     float u = fx - i, w = fz - k;
     const float* row0 = &grid[static_cast<size_t>(k) * (gridX + 1) + i];

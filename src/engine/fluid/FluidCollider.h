@@ -3,6 +3,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ public:
 
 private:
     void BakeOutline();
-    float NearestOnEdges(const int* edges, int count, float x, float z, float& gradX, float& gradZ) const;
+    float NearestOnEdges(const int* list, int count, float x, float z, float& gradX, float& gradZ) const;
 
     FluidColliderShape shape = FluidColliderShape::Sphere;
     Vector3 halfExtents{0.5f, 0.5f, 0.5f};
@@ -82,6 +83,13 @@ private:
     // distance there (interpolation rounds corners off, which would push resting particles).
     std::vector<float> grid;
     std::vector<int> cellEdgeStart, cellEdges;
+    // Each edge as its start, its direction and the inverse of its squared length, so that finding the
+    // nearest point on it needs no division.
+    struct Edge
+    {
+        float x, z, dx, dz, invLength2;
+    };
+    std::vector<Edge> edges;
     std::vector<Vector2> edgeNormals, vertexNormals; // outward
     int gridX = 0, gridZ = 0;
     float gridMinX = 0, gridMinZ = 0, gridCell = 1, gridInvCell = 1;

@@ -17,9 +17,7 @@ void LambdaOf(const View& v, int i)
     const float* __restrict z = v.pz;
     const size_t base = static_cast<size_t>(i) * maxNeighbours;
     const uint32_t* __restrict list = v.neighbours + base;
-    float* __restrict gxo = v.pairX + base;
-    float* __restrict gyo = v.pairY + base;
-    float* __restrict gzo = v.pairZ + base;
+    float* __restrict pairs = v.pairs + 3 * base;
     const int n = v.neighbourCount[i];
     const F4 xi = Splat(x[i]), yi = Splat(y[i]), zi = Splat(z[i]);
     const F4 hh = Splat(v.h), hh2 = Splat(v.h2), zero = Splat(0.0f), tiny = Splat(1e-9f);
@@ -38,9 +36,10 @@ void LambdaOf(const View& v, int i)
         const F4 hr2 = hr * hr;
         const F4 c = hr2 / Max(r, tiny);
         const F4 ex = c * dx, ey = c * dy, ez = c * dz;
-        Store(gxo + k, ex);
-        Store(gyo + k, ey);
-        Store(gzo + k, ez);
+        float* g = pairs + 3 * (k & ~7) + (k & 7);
+        Store(g, ex);
+        Store(g + 8, ey);
+        Store(g + 16, ez);
         sgx += ex;
         sgy += ey;
         sgz += ez;
@@ -117,18 +116,17 @@ void Delta(const View& v, int begin, int end)
     {
         const size_t base = static_cast<size_t>(i) * maxNeighbours;
         const uint32_t* __restrict list = v.neighbours + base;
-        const float* __restrict gxi = v.pairX + base;
-        const float* __restrict gyi = v.pairY + base;
-        const float* __restrict gzi = v.pairZ + base;
+        const float* __restrict pairs = v.pairs + 3 * base;
         const int n = v.neighbourCount[i];
         const F4 li = Splat(lam[i]);
         F4 sx = Splat(0.0f), sy = sx, sz = sx;
         for (int k = 0; k < n; k += 4)
         {
             const F4 l = li + F4{lam[list[k]], lam[list[k + 1]], lam[list[k + 2]], lam[list[k + 3]]};
-            sx += l * Load(gxi + k);
-            sy += l * Load(gyi + k);
-            sz += l * Load(gzi + k);
+            const float* g = pairs + 3 * (k & ~7) + (k & 7);
+            sx += l * Load(g);
+            sy += l * Load(g + 8);
+            sz += l * Load(g + 16);
         }
         float tx = Sum(sx), ty = Sum(sy), tz = Sum(sz);
         if (v.walls) WallPush(v, i, lam[i], tx, ty, tz);

@@ -28,9 +28,9 @@ struct View
     float* density;
     uint32_t* neighbours;
     uint16_t* neighbourCount;
-    float* pairX; // kernel gradient per neighbour slot
-    float* pairY;
-    float* pairZ;
+    // Kernel gradient per neighbour slot, three floats per slot: for each group of eight slots, their eight
+    // x, then eight y, then eight z (one stream to write and read back).
+    float* pairs;
     float searchRadius2, cellSize;
     const int* cellStart;
     const int* cellOf;
@@ -54,6 +54,11 @@ struct View
     float* vy;
     float* vz;
     int count; // the ghost's index
+    // The position pass of the eight-lane copy also keeps the particles at least this far in front of their
+    // wall planes (and writes q4), when asked to; the solver does both otherwise.
+    bool isProjectingOnWalls;
+    float radius;
+    float* q4;
     float h, h2;
     float selfWeight, invLatticeSum, gradScale, relaxation;
 };
@@ -63,8 +68,12 @@ inline constexpr float noWall = 1.0e9f;
 /// Samples per side of the table of what two perpendicular walls share (the fluid behind both).
 inline constexpr int cornerSamples = 24;
 
+// The wall terms below are forced inline so that the eight-lane copies take them in without a call (an
+// out-of-line copy, should one be made, stays portable code: it is compiled before the wider target is set).
+
 /// Where d falls in a table of n samples from start with the given inverse step; false when beyond it.
-inline bool TableSpot(float d, float start, float invStep, int n, int& index, float& fraction)
+inline __attribute__((always_inline)) bool TableSpot(float d, float start, float invStep, int n, int& index,
+                                                     float& fraction)
 {
     float u = (d - start) * invStep;
     if (!(u < n - 1)) return false;
@@ -75,7 +84,8 @@ inline bool TableSpot(float d, float start, float invStep, int n, int& index, fl
 }
 
 /// Adds the walls' share to a particle's density and to its constraint gradient (before the gradient scale).
-inline void AddWalls(const View& v, int i, float& rho, float& gx, float& gy, float& gz)
+inline __attribute__((always_inline)) void AddWalls(const View& v, int i, float& rho, float& gx, float& gy,
+                                                    float& gz)
 {
     const float* w = v.walls + static_cast<size_t>(i) * 4 * wallPlanes;
     int index[wallPlanes];
@@ -127,7 +137,8 @@ inline void AddWalls(const View& v, int i, float& rho, float& gx, float& gy, flo
 }
 
 /// Density and gradient share of the walls, the gradient kept for the position pass of the same iteration.
-inline void WallTerms(const View& v, int i, float& rho, float& gx, float& gy, float& gz)
+inline __attribute__((always_inline)) void WallTerms(const View& v, int i, float& rho, float& gx, float& gy,
+                                                     float& gz)
 {
     float wx = 0, wy = 0, wz = 0;
     AddWalls(v, i, rho, wx, wy, wz);
@@ -137,7 +148,8 @@ inline void WallTerms(const View& v, int i, float& rho, float& gx, float& gy, fl
 }
 
 /// The walls' push on a particle from its own constraint (the walls do not move).
-inline void WallPush(const View& v, int i, float lambda, float& sx, float& sy, float& sz)
+inline __attribute__((always_inline)) void WallPush(const View& v, int i, float lambda, float& sx, float& sy,
+                                                    float& sz)
 {
     const float* kept = v.wallPush + 3 * static_cast<size_t>(i);
     sx += lambda * kept[0], sy += lambda * kept[1], sz += lambda * kept[2];

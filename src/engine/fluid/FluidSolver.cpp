@@ -30,6 +30,22 @@ constexpr float reuseDrift = 0.1f;
 // with few neighbours from jumping, small enough to leave the bulk nearly incompressible.
 constexpr float relaxationFactor = 0.05f;
 
+// Keeps a particle's nearest walls, nearest first (planes[4k + 3] holds distances while they are gathered);
+// farther than reach a wall adds nothing.
+inline void AddWallCandidate(float* planes, Vector3 n, float d, float reach)
+{
+    if (!(d < reach)) return;
+    for (int k = 0; k < FluidKernels::wallPlanes; ++k)
+    {
+        float* slot = planes + 4 * k;
+        if (!(d < slot[3])) continue;
+        for (int m = FluidKernels::wallPlanes - 1; m > k; --m)
+            std::copy(planes + 4 * (m - 1), planes + 4 * m, planes + 4 * m);
+        slot[0] = n.x, slot[1] = n.y, slot[2] = n.z, slot[3] = d;
+        return;
+    }
+}
+
 Vector3 LerpPosition(Vector3 a, Vector3 b, float t)
 {
     return a + (b - a) * t;
@@ -67,7 +83,7 @@ FluidKernels::View FluidSolver::KernelView()
     v.density = density.data();
     v.neighbours = neighbours.data();
     v.neighbourCount = neighbourCount.data();
-    v.pairX = pairX.data(), v.pairY = pairY.data(), v.pairZ = pairZ.data();
+    v.pairs = pairs.data();
     v.cellSize = h;
     v.searchRadius2 = h2;
     v.cellStart = cellStart.data();
@@ -88,6 +104,9 @@ FluidKernels::View FluidSolver::KernelView()
     v.viscosity = viscosity.data();
     v.vx = vx.data(), v.vy = vy.data(), v.vz = vz.data();
     v.count = count;
+    v.isProjectingOnWalls = false;
+    v.radius = radius;
+    v.q4 = q4.data();
     v.h = h, v.h2 = h2;
     v.selfWeight = selfWeight, v.invLatticeSum = invLatticeSum, v.gradScale = gradScale,
     v.relaxation = relaxation;
@@ -325,12 +344,13 @@ void FluidSolver::Reserve(int n)
         v->resize(c);
     cellOf.resize(c);
     neighbours.resize(c * maxNeighbours);
-    for (auto* v : {&pairX, &pairY, &pairZ})
-        v->resize(c * maxNeighbours);
+    pairs.resize(3 * c * maxNeighbours);
     for (auto* v : {&builtX, &builtY, &builtZ})
         v->resize(c);
     isDisplaced.resize(c);
     displaced.reserve(c);
+    // The grid never has more cells than its budget (see Gather), however the fluid spreads.
+    cellStart.reserve(static_cast<size_t>(std::max(4096.0, 4.0 * capacity)) + 1);
     drifted.reserve(c);
     areListsKept = false; // the arrays moved
     neighbourCount.resize(c);
@@ -346,7 +366,7 @@ void FluidSolver::Step(float dt)
     RemoveDestroyedActors();
     if (!isEnabled || dt == 0) return;
 
-    const float dtSub = dt / subSteps;
+    const float dtSub = dt / subSteps, invDt = 1.0f / dtSub;
     for (int s = 0; s < subSteps; ++s)
     {
         for (auto& a : actors)
@@ -374,11 +394,19 @@ void FluidSolver::Step(float dt)
                                   [&](int b, int e) {
                                       (isWide ? FluidKernels::LambdaWide : FluidKernels::Lambda)(view, b, e);
                                   });
+            const bool hasWalls = !poses.empty(), isLast = it + 1 == iterations;
+            // Between the first and the last iteration the nearest walls stand in for the colliders (the
+            // eight-lane position pass applies them itself); the last iteration projects on the real shapes.
+            view.isProjectingOnWalls = isWide && !isLast;
             pool->ParallelFor(count,
                               [&](int b, int e)
                               {
+                                  if (view.isProjectingOnWalls)
+                                  {
+                                      FluidKernels::DeltaWide(view, b, e);
+                                      return;
+                                  }
                                   (isWide ? FluidKernels::DeltaWide : FluidKernels::Delta)(view, b, e);
-                                  const bool hasWalls = !poses.empty(), isLast = it + 1 == iterations;
                                   for (int i = b; i < e; ++i)
                                   {
                                       if (hasWalls && isLast)
@@ -388,6 +416,8 @@ void FluidSolver::Step(float dt)
                                       float* q = &q4[4 * size_t(i)];
                                       q[0] = qx[i], q[1] = qy[i], q[2] = qz[i], q[3] = 0;
                                   }
+                                  // The velocities follow from where the particles end up.
+                                  if (isLast) UpdateVelocities(b, e, invDt);
                               });
             std::swap(px, qx);
             std::swap(py, qy);
@@ -395,13 +425,12 @@ void FluidSolver::Step(float dt)
             std::swap(p4, q4);
             view = KernelView();
         }
-        const float invDt = 1.0f / dtSub;
-        pool->ParallelFor(count, [this, invDt](int b, int e) { UpdateVelocities(b, e, invDt); });
         pool->ParallelFor(count, [&](int b, int e)
                           { (isWide ? FluidKernels::ViscosityWide : FluidKernels::Viscosity)(view, b, e); });
-        Scatter();
+        isActorStale = true;
     }
     pool->Rest();
+    if (isActorStale) Scatter(px.data(), py.data(), pz.data());
     for (ColliderEntry& e : colliders)
     {
         e.lastPosition = e.collider->position;
@@ -488,6 +517,8 @@ void FluidSolver::PrepareColliders(float t0, float t1)
         p.boundsMax = bmax + grow;
         p.motion = motion * 1.001f + 1e-6f;
         p.cavity = c.Shape() == FluidColliderShape::Cavity ? cavityCount++ : -1;
+        p.isResting = p.startPosition == p.endPosition &&
+                      std::equal(p.startRotation.m, p.startRotation.m + 9, p.endRotation.m);
         poses.push_back(p);
     }
 }
@@ -497,8 +528,10 @@ bool FluidSolver::Gather(float dt)
     int n = 0;
     for (const auto& a : actors)
         if (!a->isDestroyed) n += a->activeCount;
-    Reserve(n);
     const bool sameParticles = areListsKept && builtVersion == layoutVersion && n == count;
+    // The actors get the last sub-step's particles before they are read afresh.
+    if (!sameParticles && isActorStale) Scatter(px.data(), py.data(), pz.data());
+    Reserve(n);
     count = n;
     if (n == 0)
     {
@@ -529,15 +562,21 @@ bool FluidSolver::Gather(float dt)
 
     if (sameParticles)
     {
-        // The same particles in the same order as at the last search.
+        // The same particles in the same order as at the last search, and the solver's copy of them is the
+        // latest (the actors' is only brought up to date at the end of a step).
         const float limit2 = reuseDrift * reuseDrift * h2;
         drifted.clear();
+        actorGravity.resize(actors.size());
+        for (size_t ai = 0; ai < actors.size(); ++ai)
+            actorGravity[ai] = gravity * (1.0f - actors[ai]->material.buoyancy) * dt;
         for (int k = 0; k < n; ++k)
         {
-            const FluidActor& a = *actors[sourceActor[k]];
-            const size_t i = sourceIndex[k];
-            const Vector3 p = predict(a, i, gravity * (1.0f - a.material.buoyancy) * dt);
-            const Vector3 x = a.positions[i];
+            const Vector3 x{px[k], py[k], pz[k]};
+            Vector3 v = (Vector3{vx[k], vy[k], vz[k]} + actorGravity[sourceActor[k]]) * keep;
+            Vector3 move = v * dt;
+            const float m2 = move.SqrMagnitude();
+            if (!(m2 <= maxMove2)) move = m2 > maxMove2 ? move * (maxMove / std::sqrt(m2)) : Vector3::zero();
+            const Vector3 p = x + move;
             px[k] = p.x, py[k] = p.y, pz[k] = p.z;
             ox[k] = x.x, oy[k] = x.y, oz[k] = x.z;
             viscosity[k] = actorViscosity[sourceActor[k]];
@@ -548,6 +587,8 @@ bool FluidSolver::Gather(float dt)
         }
         SetGhost();
         if (drifted.empty() || RefreshDrifted()) return false;
+        // A full search after all: the actors are read again, so they get the particles where they started.
+        if (isActorStale) Scatter(ox.data(), oy.data(), oz.data());
     }
 
     Vector3 lo{INFINITY, INFINITY, INFINITY}, hi = -lo;
@@ -769,83 +810,110 @@ void FluidSolver::SetGhost()
     lambda[n] = 0;
 }
 
-void FluidSolver::AddWallCandidate(float* planes, Vector3 n, float d) const
-{
-    if (!(d < h - radius)) return; // beyond the wall table: nothing to add
-    // Keep the nearest walls, nearest first (planes[4k + 3] holds distances while they are gathered).
-    for (int k = 0; k < FluidKernels::wallPlanes; ++k)
-    {
-        float* slot = planes + 4 * k;
-        if (!(d < slot[3])) continue;
-        for (int m = FluidKernels::wallPlanes - 1; m > k; --m)
-            std::copy(planes + 4 * (m - 1), planes + 4 * m, planes + 4 * m);
-        slot[0] = n.x, slot[1] = n.y, slot[2] = n.z, slot[3] = d;
-        return;
-    }
-}
-
 void FluidSolver::PrepareWalls(int i)
 {
-    const Vector3 o{ox[i], oy[i], oz[i]};
+    // The walls stand for the fluid beyond them where the particle is now, at its predicted position and the
+    // collider's end pose: a plane taken where it started would lean along its motion, and against a curved
+    // wall the push of that stale plane drives the flow on, spinning a pool in a round mould up into a
+    // lasting current. Which side of the walls it is kept on still comes from where it started.
+    const Vector3 o{ox[i], oy[i], oz[i]}, p{px[i], py[i], pz[i]};
+    const Vector3 move = p - o;
+    // At most how far it moved, without a square root (the bounds below only need one from above).
+    const float moved = std::fabs(move.x) + std::fabs(move.y) + std::fabs(move.z);
+    const float reach = h - radius; // beyond the wall table: nothing to add
     float* planes = &walls[static_cast<size_t>(i) * 4 * FluidKernels::wallPlanes];
     for (int k = 0; k < FluidKernels::wallPlanes; ++k)
         planes[4 * k] = planes[4 * k + 1] = planes[4 * k + 2] = 0, planes[4 * k + 3] = FluidKernels::noWall;
+    auto outOfReach = [this](const ColliderPose& pose, Vector3 q)
+    {
+        return q.x < pose.boundsMin.x - h || q.y < pose.boundsMin.y - h || q.z < pose.boundsMin.z - h ||
+               q.x > pose.boundsMax.x + h || q.y > pose.boundsMax.y + h || q.z > pose.boundsMax.z + h;
+    };
     for (const ColliderPose& pose : poses)
     {
         StartSide* side =
             pose.cavity < 0 ? nullptr : &startSides[static_cast<size_t>(i) * cavityCount + pose.cavity];
         if (side) *side = {regionFar, 0.0f, 0.0f};
-        if (o.x < pose.boundsMin.x - h || o.y < pose.boundsMin.y - h || o.z < pose.boundsMin.z - h ||
-            o.x > pose.boundsMax.x + h || o.y > pose.boundsMax.y + h || o.z > pose.boundsMax.z + h)
-            continue;
-        // Where the particle starts the sub-step, seen from where the collider was then.
+        const bool isFar = outOfReach(pose, o);
+        if (isFar && outOfReach(pose, p)) continue;
         const FluidCollider& c = *pose.collider;
-        const Vector3 s = pose.startInverse * (o - pose.startPosition);
         if (!side)
         {
             // A plane through the nearest point stands for a flat face; a small round body would be taken
-            // for far more solid than it is, so those only collide.
+            // for far more solid than it is, so those only collide. Solids take the face nearest to where the
+            // particle started: one predicted into a body may lie nearest to a face hidden behind another.
+            // (Seen from outside, a stale face only slows a flow along a round body.)
             const bool isRound =
                 c.Shape() == FluidColliderShape::Sphere || c.Shape() == FluidColliderShape::Capsule;
-            if (isRound && c.Radius() < 2 * h) continue;
+            if (isFar || (isRound && c.Radius() < 2 * h)) continue;
             Vector3 n;
-            float d = c.SolidDistance(s, n);
-            AddWallCandidate(planes, pose.startRotation * n, d);
+            const float d = c.SolidDistance(pose.startInverse * (o - pose.startPosition), n);
+            const Vector3 face = pose.startRotation * n;
+            AddWallCandidate(planes, face, d + Vector3::Dot(face, move), reach);
             continue;
         }
-        float gxs, gzs;
-        const float d = c.OutlineDistance(s.x, s.z, gxs, gzs);
-        const float m = std::sqrt(gxs * gxs + gzs * gzs);
-        const Vector3 outward =
-            m > 1e-9f ? pose.startRotation * Vector3{gxs / m, 0, gzs / m} : Vector3::zero();
-        const Vector3 up = pose.startRotation * Vector3::up();
+        const Vector3 e = pose.endInverse * (p - pose.endPosition);
+        float gxe, gze;
+        const float d = c.OutlineDistance(e.x, e.z, gxe, gze);
+        Vector3 outward = Vector3::zero();
+        if (std::fabs(d) < reach) // the side wall is within the kernel's reach
+        {
+            // Near the outline the gradient is a unit vector already; farther out it is interpolated.
+            const float m2 = gxe * gxe + gze * gze;
+            const float invM =
+                std::fabs(m2 - 1.0f) < 1e-5f ? 1.0f : (m2 > 1e-18f ? 1.0f / std::sqrt(m2) : 0.0f);
+            outward = pose.endRotation * Vector3{gxe * invM, 0, gze * invM};
+        }
+        const Vector3 up = pose.endRotation * Vector3::up();
         const float bottom = c.Bottom(), top = c.Top();
-        // The side of the walls it starts on is the side it is kept on.
-        if (d >= 0)
+        const bool isClosed = c.IsTopClosed();
+        if (isFar)
+        {
+            // Came from outside the cavity's box within one sub-step: only the outer walls can be near.
+            if (d >= 0 && e.y < top + radius && e.y > bottom - radius)
+                AddWallCandidate(planes, outward, d, reach);
+            continue;
+        }
+        // The side of the walls it starts on is the side it is kept on. Distances are 1-Lipschitz, so with a
+        // resting collider the distance here bounds the one at the start; otherwise it is looked up there.
+        const Vector3 s = pose.startInverse * (o - pose.startPosition);
+        bool isInOutline;
+        if (pose.isResting && d + moved < 0)
+            isInOutline = true;
+        else if (pose.isResting && d - moved >= 0)
+            isInOutline = false;
+        else
+        {
+            float gxs, gzs;
+            isInOutline = c.OutlineDistance(s.x, s.z, gxs, gzs) < 0;
+        }
+        if (!isInOutline)
         {
             side->region = regionOutside;
-            if (s.y < top + radius && s.y > bottom - radius) AddWallCandidate(planes, outward, d);
+            if (e.y < top + radius && e.y > bottom - radius) AddWallCandidate(planes, outward, d, reach);
         }
         else if (s.y >= top)
         {
             side->region = regionAbove;
-            if (c.IsTopClosed()) AddWallCandidate(planes, up, s.y - top);
+            if (isClosed) AddWallCandidate(planes, up, e.y - top, reach);
         }
         else if (s.y > bottom - radius)
         {
             side->region = regionInside;
-            side->wallSlack = -d - radius - pose.motion;
-            float floor = s.y - bottom;
-            if (c.IsTopClosed()) floor = std::min(floor, top - s.y);
-            side->floorSlack = floor - radius - pose.motion;
-            AddWallCandidate(planes, -outward, -d);
-            AddWallCandidate(planes, up, s.y - bottom);
-            if (c.IsTopClosed()) AddWallCandidate(planes, -up, top - s.y);
+            // How far it may go from where it started before a wall (or the floor, or the lid) could be
+            // within reach at the end pose.
+            side->wallSlack = -d - radius - moved;
+            float floor = e.y - bottom;
+            if (isClosed) floor = std::min(floor, top - e.y);
+            side->floorSlack = floor - radius - moved;
+            AddWallCandidate(planes, -outward, -d, reach);
+            AddWallCandidate(planes, up, e.y - bottom, reach);
+            if (isClosed) AddWallCandidate(planes, -up, top - e.y, reach);
         }
         else
         {
             side->region = regionBelow;
-            AddWallCandidate(planes, -up, bottom - s.y);
+            AddWallCandidate(planes, -up, bottom - e.y, reach);
         }
     }
     // Distances become plane offsets, so the kernels follow the particle as it moves during the iterations.
@@ -853,7 +921,7 @@ void FluidSolver::PrepareWalls(int i)
     {
         float* w = planes + 4 * k;
         if (w[3] >= FluidKernels::noWall) continue;
-        w[3] -= w[0] * o.x + w[1] * o.y + w[2] * o.z;
+        w[3] -= w[0] * p.x + w[1] * p.y + w[2] * p.z;
     }
 }
 
@@ -992,21 +1060,22 @@ void FluidSolver::UpdateVelocities(int begin, int end, float invDt)
     for (int i = begin; i < end; ++i)
     {
         float* u = &v4[4 * static_cast<size_t>(i)];
-        u[0] = (px[i] - ox[i]) * invDt, u[1] = (py[i] - oy[i]) * invDt, u[2] = (pz[i] - oz[i]) * invDt,
+        u[0] = (qx[i] - ox[i]) * invDt, u[1] = (qy[i] - oy[i]) * invDt, u[2] = (qz[i] - oz[i]) * invDt,
         u[3] = 0;
     }
 }
 
-void FluidSolver::Scatter()
+void FluidSolver::Scatter(const float* x, const float* y, const float* z)
 {
     for (int i = 0; i < count; ++i)
     {
         FluidActor& a = *actors[sourceActor[i]];
         size_t k = sourceIndex[i];
-        a.positions[k] = {px[i], py[i], pz[i]};
+        a.positions[k] = {x[i], y[i], z[i]};
         a.velocities[k] = {vx[i], vy[i], vz[i]};
         a.densities[k] = density[i] * a.material.restDensity;
     }
+    isActorStale = false;
 }
 
 void FluidSolver::CollectContacts()

@@ -111,6 +111,7 @@ private:
         Vector3 boundsMin, boundsMax; // world, start and end united, grown by the particle radius
         float motion;                 // how far any point of its box moves during the sub-step
         int cavity;                   // index among the cavities, or -1 for a solid
+        bool isResting;               // the same pose at both ends
     };
     // Which side of a cavity's walls a particle started the sub-step on, and how far it may move before the
     // walls could matter.
@@ -138,12 +139,13 @@ private:
     FluidKernels::View KernelView();
     void PrepareWalls(int i);
     void ProjectOnWalls(int i, float& x, float& y, float& z) const;
-    void AddWallCandidate(float* planes, Vector3 normal, float distance) const;
     void Collide(int i, float& x, float& y, float& z) const;
     /// Returns how many colliders moved the particle.
     int CollideOnce(int i, float& x, float& y, float& z) const;
+    /// From the last iteration's output (before it becomes the positions).
     void UpdateVelocities(int begin, int end, float invDt);
-    void Scatter();
+    /// Hands the particles at the given positions, with their velocities and densities, to their actors.
+    void Scatter(const float* x, const float* y, const float* z);
     void CollectContacts();
     void Reserve(int count);
 
@@ -196,8 +198,8 @@ private:
     std::vector<StartSide> startSides; // per particle and cavity
     std::vector<float> walls;          // two planes per particle, see FluidKernels::View
     std::vector<float> wallPush;
-    std::vector<uint32_t> neighbours;       // fixed slots per particle, padded to groups of eight
-    std::vector<float> pairX, pairY, pairZ; // kernel gradient per neighbour slot, reused by the position pass
+    std::vector<uint32_t> neighbours; // fixed slots per particle, padded to groups of eight
+    std::vector<float> pairs;         // kernel gradients per neighbour slot, reused by the position pass
     std::vector<uint16_t> neighbourCount;
     // Where the particles were at the last search: a resting fluid keeps its lists for several sub-steps.
     std::vector<float> builtX, builtY, builtZ;
@@ -215,5 +217,8 @@ private:
     std::vector<float> gx, gy, gz, gox, goy, goz;
     std::vector<uint32_t> gCell, gActor, gIndex;
     std::vector<float> actorViscosity;
+    std::vector<Vector3> actorGravity; // per sub-step
+    // The solver's particles are newer than the actors' (between the sub-steps of a step).
+    bool isActorStale = false;
 };
 } // namespace engine

@@ -6,8 +6,18 @@ namespace engine
 {
 namespace
 {
-inline void CpuRelax()
+// After this many idle turns a waiting thread gives its core away: when the machine has fewer free cores than
+// the pool has threads, spinning on would keep the very thread it waits for from running.
+constexpr unsigned spinsBeforeYield = 4096;
+
+inline void CpuRelax(unsigned& spins)
 {
+    if (++spins >= spinsBeforeYield)
+    {
+        spins = 0;
+        std::this_thread::yield();
+        return;
+    }
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #else
@@ -65,8 +75,9 @@ void FluidWorkerPool::Run(int count, RangeCall call, void* context)
     pending.store(static_cast<int>(workers.size()), std::memory_order_relaxed);
     generation.fetch_add(1, std::memory_order_release);
     RunRange(0);
+    unsigned spins = 0;
     while (pending.load(std::memory_order_acquire) != 0)
-        CpuRelax();
+        CpuRelax(spins);
 }
 
 void FluidWorkerPool::Rest()
@@ -86,6 +97,7 @@ void FluidWorkerPool::WorkerLoop(int index)
             if (isQuitting) return;
         }
         // A posted pass stays posted until every worker has run it, so none can be missed here.
+        unsigned spins = 0;
         while (isSpinning.load(std::memory_order_relaxed) ||
                generation.load(std::memory_order_acquire) != seen)
         {
@@ -95,9 +107,10 @@ void FluidWorkerPool::WorkerLoop(int index)
                 seen = g;
                 RunRange(index);
                 pending.fetch_sub(1, std::memory_order_release);
+                spins = 0;
             }
             else
-                CpuRelax();
+                CpuRelax(spins);
         }
     }
 }

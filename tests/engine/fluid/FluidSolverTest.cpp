@@ -113,6 +113,66 @@ INSTANTIATE_TEST_SUITE_P(Containers, FluidSettleTest,
                                                       0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RoundMouldCase
+{
+    const char* name;
+    bool isWide;
+    int outlinePoints;
+    bool isPoured; // from an emitter above, otherwise a column let go at rest
+};
+
+class FluidRoundMouldTest : public ::testing::TestWithParam<RoundMouldCase>
+{
+};
+
+// A column much taller than the mould is wide: the deep fluid presses hard on a curved wall, which once kept
+// it circling the mould at a couple of metres a second instead of settling.
+TEST_P(FluidRoundMouldTest, ATallNarrowColumnComesToRestWithoutCirclingOrLeaking)
+{
+    const RoundMouldCase& m = GetParam();
+    const float mouldRadius = 0.142f;
+    const int nx = 4, ny = 24, nz = 4;
+    FluidSolver solver;
+    solver.UseWideKernels(m.isWide);
+    FluidCollider mould;
+    ASSERT_TRUE(mould.SetCavity(Circle(mouldRadius, m.outlinePoints), 0.0f, 1.5f));
+    solver.AddCollider(&mould);
+    FluidActor* a = solver.CreateActor(Water(), nx * ny * nz);
+    if (m.isPoured)
+    {
+        a->emitterPosition = {0, 1.3f, 0};
+        a->emitterRotation = Quaternion::Euler(Vector3{90, 0, 0}); // forward points down
+        a->emitterRadius = 0.07f;
+        a->speed = 2.0f;
+    }
+    else
+        FillBlock(*a, {-(nx - 1) * radius, radius, -(nz - 1) * radius}, nx, ny, nz);
+
+    StepFrames(solver, 240); // eight seconds
+
+    ASSERT_EQ(a->ParticleCount(), nx * ny * nz);
+    double speed = 0, spin = 0;
+    for (int i = 0; i < a->ParticleCount(); ++i)
+    {
+        const Vector3 p = a->ParticlePosition(i), v = a->ParticleVelocity(i);
+        float gx, gz;
+        ASSERT_LT(mould.OutlineDistance(p.x, p.z, gx, gz), 1e-3f) << "particle " << i << " left the mould";
+        ASSERT_GT(p.y, -1e-3f) << "particle " << i << " fell through the floor";
+        speed += v.Magnitude();
+        spin += p.z * v.x - p.x * v.z; // angular momentum about the mould's axis, per unit mass
+    }
+    const int n = a->ParticleCount();
+    EXPECT_LT(speed / n, 0.15) << "the column is still moving";
+    EXPECT_LT(std::fabs(spin / n), 0.01) << "the fluid circles the mould";
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, FluidRoundMouldTest,
+                         ::testing::Values(RoundMouldCase{"DroppedWide", true, 32, false},
+                                           RoundMouldCase{"DroppedPortable", false, 32, false},
+                                           RoundMouldCase{"DroppedFinerOutline", true, 64, false},
+                                           RoundMouldCase{"Poured", true, 32, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 /// A block falling into a closed box, the shape of the benchmark scene.
 std::unique_ptr<FluidSolver> DamBreak(int threads, bool isWide, FluidCollider& box)
 {
