@@ -220,17 +220,19 @@ void GameManager::AddCuiPiFinish()
     {
         engine::Transform* t = anchor->transform();
         engine::TweenHandle seq = Tween::Sequence();
+        // The turn, the move toward the camera and the camera's step back run together, so the popsicle
+        // comes to the front without running into the camera.
         seq.AppendInterval(1.0f);
         seq.Append(Tween::LocalRotate(t, {0, 90, -110}, 1.5f));
+        seq.Join(Tween::LocalMove(t, {-3.69f, 9.87f, 3.66f}, 1.5f));
+        if (cam) seq.Join(Tween::LocalMove(cam->transform(), {0, 1, 2}, 1.5f).SetRelative());
         seq.AppendCallback(
             [this]
             {
                 SetActive(SceneBucket(), false);
                 if (os) os->isEnabled = false;
+                ShowOffPopsicle();
             });
-        seq.Append(Tween::LocalMove(t, {-3.69f, 9.87f, 3.66f}, 1.5f));
-        if (cam) seq.Append(Tween::LocalMove(cam->transform(), {0, 1, 2}, 1.5f).SetRelative());
-        seq.AppendCallback([this] { ShowOffPopsicle(); });
     }
     else
         Invoke("ShowOffPopsicle", 2.5f, [this] { ShowOffPopsicle(); });
