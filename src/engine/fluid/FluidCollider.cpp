@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine
@@ -20,6 +21,7 @@ bool Finite(Vector3 v)
 
 constexpr int outlineGridCells = 128; // along the longer side of the outline's rectangle
 constexpr int exactBandCells = 8;     // how far from the outline distances are exact
+std::atomic<uint32_t> lastShapeId{0};
 
 float SegmentDistance2(Vector2 a, Vector2 b, Vector2 p, Vector2& nearest, float& t)
 {
@@ -93,6 +95,7 @@ bool FluidCollider::SetCavity(const std::vector<Vector2>& points, float bottom_,
     top = top_;
     isTopClosed = isTopClosed_;
     BakeOutline();
+    shapeId = ++lastShapeId;
     return true;
 }
 
@@ -143,9 +146,10 @@ void FluidCollider::BakeOutline()
     for (size_t i = 0; i < n; ++i)
     {
         const Vector2 a = outline[i], d = outline[(i + 1) % n] - a;
-        edges[i] = {a.x, a.y, d.x, d.y, 1.0f / std::max(d.SqrMagnitude(), 1e-20f)};
+        edges[i] = {a.x, a.y, d.x, d.y, 1.0f / std::max(d.SqrMagnitude(), 1e-20f), d.Magnitude()};
     }
     cellEdgeStart.assign(static_cast<size_t>(gridX) * gridZ + 1, 0);
+    cellOthers.assign(static_cast<size_t>(gridX) * gridZ, 0.0f);
     cellEdges.clear();
     std::vector<float> edgeDistance(n);
     std::vector<int> candidates;
@@ -162,9 +166,16 @@ void FluidCollider::BakeOutline()
                 best = std::min(best, edgeDistance[e]);
             }
             candidates.clear();
+            float others = INFINITY;
             if (best <= exactBandCells * gridCell)
                 for (size_t e = 0; e < n; ++e)
-                    if (edgeDistance[e] <= best + diagonal) candidates.push_back(static_cast<int>(e));
+                {
+                    if (edgeDistance[e] <= best + diagonal)
+                        candidates.push_back(static_cast<int>(e));
+                    else
+                        others = std::min(others, edgeDistance[e]);
+                }
+            cellOthers[static_cast<size_t>(k) * gridX + i] = others;
             // Exact in the whole band, not just near sharp corners: the interpolated field's gradient leans
             // along a curved wall, and that slant would push the particles resting against it.
             if (!candidates.empty()) cellEdges.insert(cellEdges.end(), candidates.begin(), candidates.end());
@@ -173,9 +184,9 @@ void FluidCollider::BakeOutline()
 }
 
 float FluidCollider::NearestOnEdges(const int* list, int edgeCount, float x, float z, float& gradX,
-                                    float& gradZ) const
+                                    float& gradZ, float* flatRadius, float othersFrom) const
 {
-    float best = INFINITY, bestT = 0, awayX = 0, awayZ = 0;
+    float best = INFINITY, second = INFINITY, bestT = 0, awayX = 0, awayZ = 0;
     int bestEdge = 0;
     for (int k = 0; k < edgeCount; ++k)
     {
@@ -184,7 +195,10 @@ float FluidCollider::NearestOnEdges(const int* list, int edgeCount, float x, flo
         const float t = std::min(std::max((ux * e.dx + uz * e.dz) * e.invLength2, 0.0f), 1.0f);
         const float ax = ux - e.dx * t, az = uz - e.dz * t; // from the nearest point on the edge
         const float d2 = ax * ax + az * az;
-        if (d2 < best) best = d2, bestEdge = list[k], bestT = t, awayX = ax, awayZ = az;
+        if (d2 < best)
+            second = best, best = d2, bestEdge = list[k], bestT = t, awayX = ax, awayZ = az;
+        else if (d2 < second)
+            second = d2;
     }
     // Inside or out from the normal of the nearest feature: the edge, or the corner at either end.
     const size_t e = static_cast<size_t>(bestEdge);
@@ -198,6 +212,14 @@ float FluidCollider::NearestOnEdges(const int* list, int edgeCount, float x, flo
         // Off the middle of an edge the distance grows along the edge's outward normal, on either side.
         gradX = normal.x;
         gradZ = normal.y;
+        if (flatRadius)
+        {
+            // It stays so while the nearest point keeps off the edge's ends and no other edge can come
+            // nearer: each distance changes by at most the distance moved.
+            const float along = std::min(bestT, 1.0f - bestT) * edges[e].length;
+            const float gap = std::min(std::sqrt(second), othersFrom) - d;
+            *flatRadius = std::max(0.99f * std::min(along, 0.5f * gap), 0.0f);
+        }
     }
     else if (d > 1e-7f)
     {
@@ -233,6 +255,13 @@ float FluidCollider::ExactOutlineDistance(float x, float z) const
 
 float FluidCollider::OutlineDistance(float x, float z, float& gradX, float& gradZ) const
 {
+    float flat;
+    return OutlineDistance(x, z, gradX, gradZ, flat);
+}
+
+float FluidCollider::OutlineDistance(float x, float z, float& gradX, float& gradZ, float& flatRadius) const
+{
+    flatRadius = 0;
     float fx = (x - gridMinX) * gridInvCell, fz = (z - gridMinZ) * gridInvCell;
     if (!(fx >= 0 && fz >= 0 && fx < gridX && fz < gridZ))
     {
@@ -248,7 +277,11 @@ float FluidCollider::OutlineDistance(float x, float z, float& gradX, float& grad
     const int first = cellEdgeStart[cell], last = cellEdgeStart[cell + 1];
     if (first < last)
     {
-        return NearestOnEdges(&cellEdges[static_cast<size_t>(first)], last - first, x, z, gradX, gradZ);
+        // Edges left out of the list are at least this far from (x, z).
+        const float cx = x - (gridMinX + (i + 0.5f) * gridCell), cz = z - (gridMinZ + (k + 0.5f) * gridCell);
+        const float others = cellOthers[cell] - std::sqrt(cx * cx + cz * cz);
+        return NearestOnEdges(&cellEdges[static_cast<size_t>(first)], last - first, x, z, gradX, gradZ,
+                              &flatRadius, others);
     }
     // Deep inside or well outside: interpolated, which is plenty there.
     float u = fx - i, w = fz - k;

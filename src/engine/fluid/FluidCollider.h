@@ -53,12 +53,17 @@ public:
     bool IsTopClosed() const { return isTopClosed; }
     /// False when its last shape description was rejected.
     bool IsValid() const { return isValid; }
+    /// A number of its own for every outline baked (a copy shares it, as it shares the outline); 0 before.
+    uint32_t ShapeId() const { return shapeId; }
 
     /// Signed distance from a local point to a solid shape's surface (negative inside) and the outward
     /// normal.
     float SolidDistance(Vector3 local, Vector3& normal) const;
     /// Signed distance from (x, z) to the cavity outline in its plane, negative inside, with the gradient.
     float OutlineDistance(float x, float z, float& gradX, float& gradZ) const;
+    /// The same, and the radius around (x, z) within which the distance stays exactly d + gradient . offset
+    /// (the middle of one edge stays the nearest feature there); 0 where no such radius is known.
+    float OutlineDistance(float x, float z, float& gradX, float& gradZ, float& flatRadius) const;
     /// Exact distance to the outline (used to bake the look-up grid, and by tests).
     float ExactOutlineDistance(float x, float z) const;
     /// Local bounding box of the shape.
@@ -66,7 +71,8 @@ public:
 
 private:
     void BakeOutline();
-    float NearestOnEdges(const int* list, int count, float x, float z, float& gradX, float& gradZ) const;
+    float NearestOnEdges(const int* list, int count, float x, float z, float& gradX, float& gradZ,
+                         float* flatRadius, float othersFrom) const;
 
     FluidColliderShape shape = FluidColliderShape::Sphere;
     Vector3 halfExtents{0.5f, 0.5f, 0.5f};
@@ -77,17 +83,20 @@ private:
     float top = 1.0f;
     bool isTopClosed = false;
     bool isValid = true;
+    uint32_t shapeId = 0;
     // Signed distance grid over the outline's rectangle (plus a margin), sampled bilinearly: a mould outline
     // has dozens of edges and is looked up for every particle near it every iteration.
     // Near the outline each cell also lists the edges that can be nearest to a point in it, for an exact
     // distance there (interpolation rounds corners off, which would push resting particles).
     std::vector<float> grid;
     std::vector<int> cellEdgeStart, cellEdges;
+    std::vector<float>
+        cellOthers; // per cell with a list: distance from its centre to the nearest edge left out
     // Each edge as its start, its direction and the inverse of its squared length, so that finding the
     // nearest point on it needs no division.
     struct Edge
     {
-        float x, z, dx, dz, invLength2;
+        float x, z, dx, dz, invLength2, length;
     };
     std::vector<Edge> edges;
     std::vector<Vector2> edgeNormals, vertexNormals; // outward

@@ -29,6 +29,9 @@ constexpr float reuseDrift = 0.1f;
 // Lambda's softening relative to a resting particle's constraint gradient: large enough to keep a particle
 // with few neighbours from jumping, small enough to leave the bulk nearly incompressible.
 constexpr float relaxationFactor = 0.05f;
+// How far (in particle radii) a particle may move from where it last looked up a cavity's outline before the
+// walls' planes for its density are looked up again.
+constexpr float wallSkin = 0.1f;
 
 // Keeps a particle's nearest walls, nearest first (planes[4k + 3] holds distances while they are gathered);
 // farther than reach a wall adds nothing.
@@ -340,8 +343,10 @@ void FluidSolver::Reserve(int n)
     for (auto* v :
          {&ox, &oy, &oz, &vx, &vy, &vz, &lambda, &density, &viscosity, &gx, &gy, &gz, &gox, &goy, &goz})
         v->resize(c);
-    for (auto* v : {&sourceActor, &sourceIndex, &gCell, &gActor, &gIndex})
+    for (auto* v : {&sourceActor, &sourceIndex, &gCell, &gActor, &gIndex, &sampleSlot})
         v->resize(c);
+    outlineSamples.resize(c);
+    sortedSamples.resize(c);
     cellOf.resize(c);
     neighbours.resize(c * maxNeighbours);
     pairs.resize(3 * c * maxNeighbours);
@@ -532,6 +537,7 @@ bool FluidSolver::Gather(float dt)
     // The actors get the last sub-step's particles before they are read afresh.
     if (!sameParticles && isActorStale) Scatter(px.data(), py.data(), pz.data());
     Reserve(n);
+    const int lastCount = count;
     count = n;
     if (n == 0)
     {
@@ -545,6 +551,7 @@ bool FluidSolver::Gather(float dt)
         wallPush.resize(static_cast<size_t>(n) * 3);
     }
     actorViscosity.resize(actors.size());
+    actorSlotBase.resize(actors.size());
     for (size_t ai = 0; ai < actors.size(); ++ai)
         actorViscosity[ai] = actors[ai]->material.viscosity;
 
@@ -593,10 +600,13 @@ bool FluidSolver::Gather(float dt)
 
     Vector3 lo{INFINITY, INFINITY, INFINITY}, hi = -lo;
     int k = 0;
+    size_t slots = 0;
     for (size_t ai = 0; ai < actors.size(); ++ai)
     {
         FluidActor& a = *actors[ai];
         if (a.isDestroyed) continue;
+        actorSlotBase[ai] = static_cast<uint32_t>(slots);
+        slots += a.positions.size();
         Vector3 g = gravity * (1.0f - a.material.buoyancy) * dt;
         for (size_t i = 0; i < a.positions.size(); ++i)
         {
@@ -612,6 +622,11 @@ bool FluidSolver::Gather(float dt)
             ++k;
         }
     }
+    // Where each actor slot was in the last order, so that the outline samples follow their particles.
+    if (slotToSorted.size() < slots) slotToSorted.resize(std::max(slots, 2 * slotToSorted.size()));
+    std::fill(slotToSorted.begin(), slotToSorted.begin() + static_cast<std::ptrdiff_t>(slots), -1);
+    for (int j = 0; j < lastCount; ++j)
+        if (sampleSlot[j] < slots) slotToSorted[sampleSlot[j]] = j;
     areListsKept = true;
     builtVersion = layoutVersion;
 
@@ -710,9 +725,14 @@ bool FluidSolver::Gather(float dt)
         ox[d] = gox[j], oy[d] = goy[j], oz[d] = goz[j];
         sourceActor[d] = gActor[j];
         sourceIndex[d] = gIndex[j];
+        const uint32_t slot = actorSlotBase[gActor[j]] + gIndex[j];
+        sampleSlot[d] = slot;
+        const int last = slotToSorted[slot];
+        sortedSamples[d] = last >= 0 ? outlineSamples[static_cast<size_t>(last)] : OutlineSample{};
         viscosity[d] = actorViscosity[gActor[j]];
         cellOf[d] = static_cast<int>(gCell[j]);
     }
+    std::swap(outlineSamples, sortedSamples);
     for (int j = 0; j < n; ++j)
         builtX[j] = px[j], builtY[j] = py[j], builtZ[j] = pz[j];
     std::fill(isDisplaced.begin(), isDisplaced.begin() + n, uint8_t{0});
@@ -810,6 +830,26 @@ void FluidSolver::SetGhost()
     lambda[n] = 0;
 }
 
+inline float FluidSolver::OutlineAt(int i, const FluidCollider& c, float x, float z, float& gradX,
+                                    float& gradZ, float skin, float& slop)
+{
+    // Particles at rest look up the same stretch of wall every sub-step.
+    OutlineSample& s = outlineSamples[static_cast<size_t>(i)];
+    const float dx = x - s.x, dz = z - s.z, m2 = dx * dx + dz * dz;
+    slop = 0;
+    if (s.shape == c.ShapeId() && (m2 < s.reach2 || m2 < skin * skin))
+    {
+        gradX = s.gradX, gradZ = s.gradZ;
+        // Beyond the exact radius: both the distance and the plane change by at most the distance moved.
+        if (!(m2 < s.reach2)) slop = 2 * std::sqrt(m2);
+        return s.d + s.gradX * dx + s.gradZ * dz;
+    }
+    float flat;
+    const float d = c.OutlineDistance(x, z, gradX, gradZ, flat);
+    s = {x, z, d, gradX, gradZ, flat * flat, c.ShapeId()};
+    return d;
+}
+
 void FluidSolver::PrepareWalls(int i)
 {
     // The walls stand for the fluid beyond them where the particle is now, at its predicted position and the
@@ -854,7 +894,10 @@ void FluidSolver::PrepareWalls(int i)
         }
         const Vector3 e = pose.endInverse * (p - pose.endPosition);
         float gxe, gze;
-        const float d = c.OutlineDistance(e.x, e.z, gxe, gze);
+        // The walls' planes only shape the density, so a sample a little way off will do (within the skin);
+        // what it may be wrong by widens every bound taken from it below.
+        float slop;
+        const float d = OutlineAt(i, c, e.x, e.z, gxe, gze, wallSkin * radius, slop);
         Vector3 outward = Vector3::zero();
         if (std::fabs(d) < reach) // the side wall is within the kernel's reach
         {
@@ -878,9 +921,9 @@ void FluidSolver::PrepareWalls(int i)
         // resting collider the distance here bounds the one at the start; otherwise it is looked up there.
         const Vector3 s = pose.startInverse * (o - pose.startPosition);
         bool isInOutline;
-        if (pose.isResting && d + moved < 0)
+        if (pose.isResting && d + moved + slop < 0)
             isInOutline = true;
-        else if (pose.isResting && d - moved >= 0)
+        else if (pose.isResting && d - moved - slop >= 0)
             isInOutline = false;
         else
         {
@@ -902,7 +945,7 @@ void FluidSolver::PrepareWalls(int i)
             side->region = regionInside;
             // How far it may go from where it started before a wall (or the floor, or the lid) could be
             // within reach at the end pose.
-            side->wallSlack = -d - radius - moved;
+            side->wallSlack = -d - radius - moved - slop;
             float floor = e.y - bottom;
             if (isClosed) floor = std::min(floor, top - e.y);
             side->floorSlack = floor - radius - moved;
@@ -939,7 +982,7 @@ void FluidSolver::ProjectOnWalls(int i, float& x, float& y, float& z) const
     }
 }
 
-void FluidSolver::Collide(int i, float& wx, float& wy, float& wz) const
+void FluidSolver::Collide(int i, float& wx, float& wy, float& wz)
 {
     // A particle wedged between two colliders (a body resting on a mould's floor) is pushed out of one
     // into the other; while more than one had to move it, another round settles it.
@@ -947,7 +990,7 @@ void FluidSolver::Collide(int i, float& wx, float& wy, float& wz) const
         if (CollideOnce(i, wx, wy, wz) < 2) return;
 }
 
-int FluidSolver::CollideOnce(int i, float& wx, float& wy, float& wz) const
+int FluidSolver::CollideOnce(int i, float& wx, float& wy, float& wz)
 {
     const float r = radius;
     int moves = 0;
@@ -1010,7 +1053,8 @@ int FluidSolver::CollideOnce(int i, float& wx, float& wy, float& wz) const
         // Keeps the particle's centre at least r inside (or outside) the outline.
         auto lateral = [&](bool inward)
         {
-            const float dl = c.OutlineDistance(l.x, l.z, lgx, lgz);
+            float slop;
+            const float dl = OutlineAt(i, c, l.x, l.z, lgx, lgz, 0.0f, slop);
             const float target = inward ? -r : r;
             if (inward ? dl <= target : dl >= target) return;
             const float m = std::sqrt(lgx * lgx + lgz * lgz);

@@ -115,6 +115,13 @@ private:
     };
     // Which side of a cavity's walls a particle started the sub-step on, and how far it may move before the
     // walls could matter.
+    // Where a particle last looked up a cavity's outline, kept while it stays close: within reach2 of (x, z)
+    // the distance is exactly d + (gradX, gradZ) . offset (see FluidCollider::OutlineDistance).
+    struct OutlineSample
+    {
+        float x, z, d, gradX, gradZ, reach2;
+        uint32_t shape; // the cavity's shape id, 0 for none
+    };
     struct StartSide
     {
         uint8_t region;
@@ -138,10 +145,14 @@ private:
     void OnLayoutChanged() { ++layoutVersion; }
     FluidKernels::View KernelView();
     void PrepareWalls(int i);
+    /// A cavity's outline distance and gradient at a local (x, z) for particle i, from its kept sample where
+    /// that is exact or within the skin; slop bounds the error.
+    float OutlineAt(int i, const FluidCollider& c, float x, float z, float& gradX, float& gradZ, float skin,
+                    float& slop);
     void ProjectOnWalls(int i, float& x, float& y, float& z) const;
-    void Collide(int i, float& x, float& y, float& z) const;
+    void Collide(int i, float& x, float& y, float& z);
     /// Returns how many colliders moved the particle.
-    int CollideOnce(int i, float& x, float& y, float& z) const;
+    int CollideOnce(int i, float& x, float& y, float& z);
     /// From the last iteration's output (before it becomes the positions).
     void UpdateVelocities(int begin, int end, float invDt);
     /// Hands the particles at the given positions, with their velocities and densities, to their actors.
@@ -198,6 +209,11 @@ private:
     std::vector<StartSide> startSides; // per particle and cavity
     std::vector<float> walls;          // two planes per particle, see FluidKernels::View
     std::vector<float> wallPush;
+    // One outline sample per particle, carried along when they are re-sorted: each one's slot among all the
+    // actors' particles, and where each slot was in the last order.
+    std::vector<OutlineSample> outlineSamples, sortedSamples;
+    std::vector<uint32_t> sampleSlot;
+    std::vector<int> slotToSorted;
     std::vector<uint32_t> neighbours; // fixed slots per particle, padded to groups of eight
     std::vector<float> pairs;         // kernel gradients per neighbour slot, reused by the position pass
     std::vector<uint16_t> neighbourCount;
@@ -217,7 +233,8 @@ private:
     std::vector<float> gx, gy, gz, gox, goy, goz;
     std::vector<uint32_t> gCell, gActor, gIndex;
     std::vector<float> actorViscosity;
-    std::vector<Vector3> actorGravity; // per sub-step
+    std::vector<uint32_t> actorSlotBase; // first outline sample slot of each actor's particles
+    std::vector<Vector3> actorGravity;   // per sub-step
     // The solver's particles are newer than the actors' (between the sub-steps of a step).
     bool isActorStale = false;
 };

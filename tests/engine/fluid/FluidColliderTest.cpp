@@ -93,6 +93,41 @@ TEST_P(FluidOutlineTest, LookUpMatchesTheExactDistanceNearTheWalls)
     EXPECT_GT(near, 1000);
 }
 
+TEST_P(FluidOutlineTest, DistanceStaysOnItsPlaneWithinTheFlatRadius)
+{
+    // The solver keeps a particle's outline plane while it stays within this radius, instead of looking the
+    // wall up again: the distance there must be that plane's, to rounding, all around.
+    FluidCollider c;
+    ASSERT_TRUE(c.SetCavity(GetParam().outline, 0, 1));
+    Vector3 lo, hi;
+    c.LocalBounds(lo, hi);
+    uint32_t seed = 777;
+    auto next = [&]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0f;
+    };
+    int flat = 0;
+    for (int k = 0; k < 20000; ++k)
+    {
+        const float x = lo.x + (hi.x - lo.x) * next(), z = lo.z + (hi.z - lo.z) * next();
+        float gx, gz, radius;
+        const float d = c.OutlineDistance(x, z, gx, gz, radius);
+        ASSERT_GE(radius, 0.0f);
+        if (radius == 0) continue;
+        ++flat;
+        ASSERT_NEAR(gx * gx + gz * gz, 1.0f, 1e-5f);
+        for (int m = 0; m < 8; ++m)
+        {
+            const float a = 2 * Maths::PI * m / 8, s = radius * (m % 2 ? 1.0f : 0.5f);
+            const float qx = x + s * std::cos(a), qz = z + s * std::sin(a);
+            ASSERT_NEAR(d + gx * (qx - x) + gz * (qz - z), c.ExactOutlineDistance(qx, qz), 2e-6f)
+                << "from (" << x << ", " << z << ") within " << radius;
+        }
+    }
+    EXPECT_GT(flat, 200) << "straight stretches of wall are found flat";
+}
+
 std::vector<Vector2> Star()
 {
     std::vector<Vector2> points;
