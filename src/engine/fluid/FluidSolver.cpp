@@ -346,6 +346,7 @@ void FluidSolver::Reserve(int n)
     for (auto* v : {&sourceActor, &sourceIndex, &gCell, &gActor, &gIndex, &sampleSlot})
         v->resize(c);
     outlineSamples.resize(c);
+    wallCaches.resize(c);
     sortedSamples.resize(c);
     cellOf.resize(c);
     neighbours.resize(c * maxNeighbours);
@@ -377,6 +378,7 @@ void FluidSolver::Step(float dt)
         for (auto& a : actors)
             Emit(*a, dtSub);
         PrepareColliders(float(s) / subSteps, float(s + 1) / subSteps);
+        areWallsKept = ArePosesKept();
         const bool searched = Gather(dtSub);
         if (count == 0) continue;
         FluidKernels::View view = KernelView();
@@ -524,8 +526,30 @@ void FluidSolver::PrepareColliders(float t0, float t1)
         p.cavity = c.Shape() == FluidColliderShape::Cavity ? cavityCount++ : -1;
         p.isResting = p.startPosition == p.endPosition &&
                       std::equal(p.startRotation.m, p.startRotation.m + 9, p.endRotation.m);
+        p.shape = c.ShapeId();
         poses.push_back(p);
     }
+}
+
+bool FluidSolver::ArePosesKept()
+{
+    bool isKept = poses.size() == keptPoses.size();
+    areWallsCacheable = true;
+    for (size_t k = 0; k < poses.size(); ++k)
+    {
+        const ColliderPose& a = poses[k];
+        if (a.cavity < 0 || !a.isResting)
+        {
+            isKept = areWallsCacheable = false;
+            break;
+        }
+        if (!isKept) continue;
+        const ColliderPose& b = keptPoses[k];
+        isKept = a.collider == b.collider && a.shape == b.shape && a.endPosition == b.endPosition &&
+                 std::equal(a.endRotation.m, a.endRotation.m + 9, b.endRotation.m);
+    }
+    keptPoses = poses;
+    return isKept;
 }
 
 bool FluidSolver::Gather(float dt)
@@ -545,6 +569,7 @@ bool FluidSolver::Gather(float dt)
         return false;
     }
     startSides.resize(static_cast<size_t>(n) * static_cast<size_t>(cavityCount));
+    cachedSides.resize(startSides.size());
     if (!poses.empty())
     {
         walls.resize(static_cast<size_t>(n) * 4 * FluidKernels::wallPlanes);
@@ -737,6 +762,8 @@ bool FluidSolver::Gather(float dt)
         builtX[j] = px[j], builtY[j] = py[j], builtZ[j] = pz[j];
     std::fill(isDisplaced.begin(), isDisplaced.begin() + n, uint8_t{0});
     displaced.clear();
+    for (int j = 0; j < n; ++j)
+        wallCaches[j].isValid = false; // they belonged to the old order
     SetGhost();
     return true;
 }
@@ -862,6 +889,32 @@ void FluidSolver::PrepareWalls(int i)
     const float moved = std::fabs(move.x) + std::fabs(move.y) + std::fabs(move.z);
     const float reach = h - radius; // beyond the wall table: nothing to add
     float* planes = &walls[static_cast<size_t>(i) * 4 * FluidKernels::wallPlanes];
+    WallCache& cache = wallCaches[static_cast<size_t>(i)];
+    StartSide* sides = cavityCount ? &startSides[static_cast<size_t>(i) * cavityCount] : nullptr;
+    StartSide* kept = cavityCount ? &cachedSides[static_cast<size_t>(i) * cavityCount] : nullptr;
+    if (areWallsKept && cache.isValid)
+    {
+        const float startMove =
+            std::fabs(o.x - cache.ox) + std::fabs(o.y - cache.oy) + std::fabs(o.z - cache.oz);
+        const float endMove =
+            std::fabs(p.x - cache.px) + std::fabs(p.y - cache.py) + std::fabs(p.z - cache.pz);
+        if (startMove < cache.startMargin && endMove < cache.endMargin)
+        {
+            // The same sides (no boundary within the start's move), the slacks shrunk by it; the planes as
+            // they were, which only shape the density.
+            for (int k = 0; k < cavityCount; ++k)
+            {
+                sides[k] = kept[k];
+                if (sides[k].region != regionInside) continue;
+                sides[k].wallSlack -= startMove;
+                sides[k].floorSlack -= startMove;
+            }
+            return;
+        }
+    }
+    // Taken apart below when the colliders allow: how far the start and the end may move before a side
+    // could change or a plane go stale.
+    float startMargin = INFINITY, endMargin = wallSkin * radius;
     for (int k = 0; k < FluidKernels::wallPlanes; ++k)
         planes[4 * k] = planes[4 * k + 1] = planes[4 * k + 2] = 0, planes[4 * k + 3] = FluidKernels::noWall;
     auto outOfReach = [this](const ColliderPose& pose, Vector3 q)
@@ -875,7 +928,22 @@ void FluidSolver::PrepareWalls(int i)
             pose.cavity < 0 ? nullptr : &startSides[static_cast<size_t>(i) * cavityCount + pose.cavity];
         if (side) *side = {regionFar, 0.0f, 0.0f};
         const bool isFar = outOfReach(pose, o);
-        if (isFar && outOfReach(pose, p)) continue;
+        if (isFar && outOfReach(pose, p))
+        {
+            // Out of reach along some axis: it stays so while it moves less than that gap.
+            auto gap = [this, &pose](Vector3 q)
+            {
+                return std::max({pose.boundsMin.x - h - q.x, pose.boundsMin.y - h - q.y,
+                                 pose.boundsMin.z - h - q.z, q.x - pose.boundsMax.x - h,
+                                 q.y - pose.boundsMax.y - h, q.z - pose.boundsMax.z - h});
+            };
+            startMargin = std::min(startMargin, gap(o));
+            endMargin = std::min(endMargin, gap(p));
+            continue;
+        }
+        // Only the sides found deep inside are kept.
+        const float otherMargin = startMargin;
+        startMargin = 0;
         const FluidCollider& c = *pose.collider;
         if (!side)
         {
@@ -949,6 +1017,10 @@ void FluidSolver::PrepareWalls(int i)
             float floor = e.y - bottom;
             if (isClosed) floor = std::min(floor, top - e.y);
             side->floorSlack = floor - radius - moved;
+            // The outline lies at least wallSlack + radius from the start (see above), and the start stays
+            // between the floor and the top while it moves less than its gap to them.
+            startMargin =
+                std::min({otherMargin, side->wallSlack + radius, s.y - (bottom - radius), top - s.y});
             AddWallCandidate(planes, -outward, -d, reach);
             AddWallCandidate(planes, up, e.y - bottom, reach);
             if (isClosed) AddWallCandidate(planes, -up, top - e.y, reach);
@@ -966,6 +1038,11 @@ void FluidSolver::PrepareWalls(int i)
         if (w[3] >= FluidKernels::noWall) continue;
         w[3] -= w[0] * p.x + w[1] * p.y + w[2] * p.z;
     }
+    cache.isValid = areWallsCacheable && startMargin > 0 && endMargin > 0;
+    if (!cache.isValid) return;
+    cache.ox = o.x, cache.oy = o.y, cache.oz = o.z, cache.px = p.x, cache.py = p.y, cache.pz = p.z;
+    cache.startMargin = startMargin, cache.endMargin = endMargin;
+    std::copy(sides, sides + cavityCount, kept);
 }
 
 void FluidSolver::ProjectOnWalls(int i, float& x, float& y, float& z) const

@@ -112,6 +112,7 @@ private:
         float motion;                 // how far any point of its box moves during the sub-step
         int cavity;                   // index among the cavities, or -1 for a solid
         bool isResting;               // the same pose at both ends
+        uint32_t shape;               // the collider's shape id then
     };
     // Which side of a cavity's walls a particle started the sub-step on, and how far it may move before the
     // walls could matter.
@@ -129,7 +130,19 @@ private:
         float floorSlack; // to the floor (and the lid)
     };
 
+    // A particle's walls as last set up, kept while the colliders rest where they were and it moves less
+    // than the margins: its start and predicted positions then, how far either may move before the sides
+    // or planes could differ, and the cavities' sides as found there.
+    struct WallCache
+    {
+        float ox, oy, oz, px, py, pz;
+        float startMargin, endMargin;
+        bool isValid;
+    };
+
     static Rotation3 ToMatrix(Quaternion q);
+    /// Whether this sub-step's colliders are all resting cavities, placed as in the last sub-step.
+    bool ArePosesKept();
     void SetRadius(float r);
     void RemoveDestroyedActors();
     void Emit(FluidActor& actor, float dt);
@@ -208,6 +221,11 @@ private:
     std::vector<uint32_t> sourceActor, sourceIndex;
     std::vector<StartSide> startSides; // per particle and cavity
     std::vector<float> walls;          // two planes per particle, see FluidKernels::View
+    std::vector<WallCache> wallCaches;
+    std::vector<StartSide> cachedSides; // per particle and cavity, as found where its cache was made
+    std::vector<ColliderPose> keptPoses;
+    bool areWallsKept = false;      // this sub-step may use the caches
+    bool areWallsCacheable = false; // and may make them
     std::vector<float> wallPush;
     // One outline sample per particle, carried along when they are re-sorted: each one's slot among all the
     // actors' particles, and where each slot was in the last order.

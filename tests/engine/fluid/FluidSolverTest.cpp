@@ -442,6 +442,41 @@ INSTANTIATE_TEST_SUITE_P(Moves, FluidCavityMoveTest,
                                            MoveCase{"TurnedOverWithLid", {0, 0, 0}, {180, 0, 0}, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A resting fluid keeps its walls from one sub-step to the next; a mould that stops, rests and is jerked on
+// again, or is given a new outline where it stands, must not leave particles with walls it no longer has.
+TEST(FluidCavityStopAndGo, ParticlesStayInsideAMouldThatRestsBetweenSuddenMoves)
+{
+    for (bool isWide : {true, false})
+    {
+        FluidSolver solver;
+        solver.UseWideKernels(isWide);
+        FluidCollider mould;
+        mould.SetCavity(Circle(0.15f), 0.0f, 0.6f);
+        solver.AddCollider(&mould);
+        FluidActor* a = solver.CreateActor(Water(0.2f), 5 * 5 * 5);
+        FillBlock(*a, {-2 * spacing, radius, -2 * spacing}, 5, 5, 5);
+        StepFrames(solver, 30);
+        for (int f = 1; f <= 90; ++f)
+        {
+            // Eight frames at rest, then one frame's jump of a fifth of the width, alternately left and
+            // right.
+            if (f % 9 == 0) mould.position.x += (f % 18 == 0 ? -0.03f : 0.03f);
+            // Narrower where it stands: the particles by the wall are still inside, but too close to it.
+            if (f == 50) mould.SetCavity(Circle(0.15f - 0.5f * radius), 0.0f, 0.6f);
+            solver.Step(frame);
+            for (int i = 0; i < a->ParticleCount(); ++i)
+            {
+                Vector3 l = a->ParticlePosition(i) - mould.position;
+                float gx, gz;
+                // Centres are kept a radius inside the outline and above the floor.
+                ASSERT_LT(mould.OutlineDistance(l.x, l.z, gx, gz), -radius + 1e-3f)
+                    << "particle " << i << " at frame " << f << (isWide ? " (wide)" : " (portable)");
+                ASSERT_GT(l.y, radius - 1e-3f) << "particle " << i << " sank into the floor at frame " << f;
+            }
+        }
+    }
+}
+
 struct FallCase
 {
     const char* name;
