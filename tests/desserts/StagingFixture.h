@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "level/GameManager.h"
+#include "support/HeadlessGameTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -41,19 +42,12 @@ inline const char* kSceneText = R"({"objects": [
     {"name": "holdToHeat", "active": false}]}]}
 ]})";
 
-class StagingScene : public ::testing::Test
+class StagingScene : public sweet::test::HeadlessGameTest
 {
 protected:
-    static constexpr float kFrame = 1.0f / 30.0f;
-
     void SetUp() override
     {
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::PreferenceStore::OpenInMemory();
-        engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "resources",
-                                           std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
-        engine::Random::InitState(1);
+        HeadlessGameTest::SetUp();
         engine::Tween::defaultEase = engine::Ease::OutQuad;
         DataCenter::SetOverrideFile(std::filesystem::path(SWEET_SOURCE_DIR) /
                                     "tests/desserts/fixtures/staging_data.json");
@@ -64,8 +58,7 @@ protected:
                                                      nlohmann::json::parse(kSceneText));
                                                  engine::SceneLoader::BuildScene(doc, scene, "StagingTest");
                                              });
-        engine = std::make_unique<engine::Engine>();
-        engine::EngineSetup::InstallAll(*engine, true);
+        MakeEngine();
         ASSERT_TRUE(engine->LoadSceneNow("StagingTest"));
         gs = GameScene::instance;
         gm = GameManager::instance;
@@ -73,14 +66,6 @@ protected:
         ASSERT_NE(gm, nullptr);
         loadErrors = engine::Log::Count(engine::LogLevel::Error);
     }
-    void TearDown() override
-    {
-        engine.reset();
-        DataCenter::SetOverrideFile({});
-        engine::Input::Reset();
-        engine::Log::SetEcho(true);
-    }
-
     /// Makes the driver play this recipe of this food, with this background text.
     void UseLevel(TargetFood food, int recipeId, const std::string& background = "")
     {
@@ -89,15 +74,6 @@ protected:
         gm->globalLevelData.backgroundColor = background;
         ASSERT_NE(gm->levelData, nullptr);
     }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine->Step(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-    engine::GameObject* Find(const std::string& path) const { return engine->activeScene()->Find(path); }
-
-    std::unique_ptr<engine::Engine> engine;
     GameScene* gs = nullptr;
     GameManager* gm = nullptr;
     int loadErrors = 0;

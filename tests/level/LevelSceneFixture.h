@@ -10,6 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "level/GameManager.h"
+#include "support/HeadlessGameTest.h"
 #include "support/RunGame.h"
 
 #include <fstream>
@@ -29,44 +30,17 @@ inline nlohmann::json TenLevels()
 }
 
 /// A headless engine with the shipped level scene, fresh in-memory progress and given game data.
-class LevelScene : public ::testing::Test
+class LevelScene : public sweet::test::HeadlessGameTest
 {
 protected:
-    static constexpr float kFrame = 1.0f / 30.0f;
-
-    void SetUp() override
-    {
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::PreferenceStore::OpenInMemory();
-        engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "resources",
-                                           std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
-        engine::Random::InitState(1);
-    }
-    void TearDown() override
-    {
-        engine.reset();
-        DataCenter::SetOverrideFile({});
-        engine::Input::pointerOverUI = nullptr;
-        engine::Input::Reset();
-        engine::Log::SetEcho(true);
-    }
-
     /// Loads the level scene over the data (the level starts on the first frame).
     void Load(const nlohmann::json& data = TenLevels())
     {
         std::ofstream(dir / "game_data.json") << data.dump();
         DataCenter::SetOverrideFile(dir / "game_data.json");
-        engine = std::make_unique<engine::Engine>();
-        engine::EngineSetup::InstallAll(*engine, true);
+        MakeEngine();
         ASSERT_TRUE(engine->LoadSceneNow("IndexScene"));
     }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine->Step(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
     /// Loads and waits until the first tap is taken.
     void LoadToFirstTap(const nlohmann::json& data = TenLevels())
     {
@@ -76,9 +50,7 @@ protected:
         ASSERT_EQ(gm()->gp, GamePhase::StartOpenMould);
     }
     GameManager* gm() const { return GameManager::instance; }
-    engine::GameObject* Find(const std::string& path) const { return engine->activeScene()->Find(path); }
 
     sweet::test::TempDir dir;
-    std::unique_ptr<engine::Engine> engine;
 };
 } // namespace leveltest

@@ -16,6 +16,7 @@
 #include "sdk/DesignEventChannel.h"
 #include "sdk/SDKManager.h"
 #include "sdk/SentReports.h"
+#include "support/HeadlessGameTest.h"
 #include "support/RunGame.h"
 #include "ui/ResultPanelUI.h"
 #include "ui/TapPanel.h"
@@ -40,19 +41,12 @@ inline nlohmann::json ShippedData()
 
 /// A headless engine with the level scene over given game data, fresh in-memory progress, the shipped and
 /// generated resources, and helpers to open the result panel as the level's end does.
-class ResultScene : public ::testing::Test
+class ResultScene : public sweet::test::HeadlessGameTest
 {
 protected:
-    static constexpr float kFrame = 1.0f / 30.0f;
-
     void SetUp() override
     {
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::PreferenceStore::OpenInMemory();
-        engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "resources",
-                                           std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
-        engine::Random::InitState(1);
+        HeadlessGameTest::SetUp();
         SentReports::Clear();
         DesignEventChannel::Clear();
         SDKManager::Reset();
@@ -63,10 +57,7 @@ protected:
         if (std::getenv("SWEET_TEST_ERRORS"))
             for (const engine::LogEntry& e : engine::Log::Entries())
                 if (e.level == engine::LogLevel::Error) std::printf("error: %s\n", e.text.c_str());
-        engine.reset();
-        DataCenter::SetOverrideFile({});
-        engine::Input::Reset();
-        engine::Log::SetEcho(true);
+        HeadlessGameTest::TearDown();
     }
 
     /// Loads the level scene; the level starts on the first frame, which is stepped.
@@ -74,8 +65,7 @@ protected:
     {
         std::ofstream(dir / "game_data.json") << data.dump();
         DataCenter::SetOverrideFile(dir / "game_data.json");
-        engine = std::make_unique<engine::Engine>();
-        engine::EngineSetup::InstallAll(*engine, true);
+        MakeEngine();
         engine->sceneLoaded.push_back([this](const std::string&) { ++sceneLoads; });
         ASSERT_TRUE(engine->LoadSceneNow("IndexScene"));
         Frames(1);
@@ -87,17 +77,9 @@ protected:
         Frames(1);
         Frames(1);
     }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            engine->Step(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-
     GameManager* gm() const { return GameManager::instance; }
     ResultPanelUI* result() const { return ResultPanelUI::instance; }
     UnlockPanel* unlock() const { return UnlockPanel::_instance; }
-    engine::GameObject* Find(const std::string& path) const { return engine->activeScene()->Find(path); }
 
     /// Opens the result panel as the level's end does: through the HUD when the scene has one.
     void OpenResult()
@@ -127,7 +109,6 @@ protected:
     bool IsReloading() const { return engine->pendingScene() == "IndexScene"; }
 
     sweet::test::TempDir dir;
-    std::unique_ptr<engine::Engine> engine;
     int sceneLoads = 0; // loads of any scene since the engine was made
 };
 } // namespace resulttest
