@@ -299,24 +299,32 @@ void GameManager::InitOpenMouldWindow(bool hasOwnWindow)
         return false;
     };
 
-    switch (curTargetFood)
+    // The level's own marks, or marks drawn from the global ranges; the cream desserts have a fourth.
+    auto takeWindow = [&](bool hasEndMark)
     {
-    case TargetFood::Popsicle:
-        if (ownValues(3))
+        if (ownValues(hasEndMark ? 4 : 3))
         {
             openMouldFrontGoodValue = limit[0];
             openMouldPerfectValue = limit[1];
             openMouldBackGoodValue = limit[2];
+            if (hasEndMark) openMouldEndBackGoodValue = limit[3];
+            return;
         }
-        else
-        {
-            openMouldFrontGoodValue =
-                DrawFrom(uc.globalRandomOpenMouldFrontGoodValue, "globalRandomOpenMouldFrontGoodValue");
-            openMouldPerfectValue =
-                DrawFrom(uc.globalRandomOpenMouldPerfectValue, "globalRandomOpenMouldPerfectValue");
-            openMouldBackGoodValue =
-                DrawFrom(uc.globalRandomOpenMouldBackGoodValue, "globalRandomOpenMouldBackGoodValue");
-        }
+        openMouldFrontGoodValue =
+            DrawFrom(uc.globalRandomOpenMouldFrontGoodValue, "globalRandomOpenMouldFrontGoodValue");
+        openMouldPerfectValue =
+            DrawFrom(uc.globalRandomOpenMouldPerfectValue, "globalRandomOpenMouldPerfectValue");
+        openMouldBackGoodValue =
+            DrawFrom(uc.globalRandomOpenMouldBackGoodValue, "globalRandomOpenMouldBackGoodValue");
+        if (hasEndMark)
+            openMouldEndBackGoodValue =
+                DrawFrom(uc.globalRandomOpenMouldEndBakeGoodValue, "globalRandomOpenMouldEndBakeGoodValue");
+    };
+
+    switch (curTargetFood)
+    {
+    case TargetFood::Popsicle:
+        takeWindow(false);
         bottle = jiangLiaoGuanPopsicle;
         InitEmitter();
         PreferenceStore::SetInt(G::GAME_SAUCE_TOUCH, 0);
@@ -347,24 +355,7 @@ void GameManager::InitOpenMouldWindow(bool hasOwnWindow)
     }
     case TargetFood::McFlurry:
     case TargetFood::ConeIceCream:
-        if (ownValues(4))
-        {
-            openMouldFrontGoodValue = limit[0];
-            openMouldPerfectValue = limit[1];
-            openMouldBackGoodValue = limit[2];
-            openMouldEndBackGoodValue = limit[3];
-        }
-        else
-        {
-            openMouldFrontGoodValue =
-                DrawFrom(uc.globalRandomOpenMouldFrontGoodValue, "globalRandomOpenMouldFrontGoodValue");
-            openMouldPerfectValue =
-                DrawFrom(uc.globalRandomOpenMouldPerfectValue, "globalRandomOpenMouldPerfectValue");
-            openMouldBackGoodValue =
-                DrawFrom(uc.globalRandomOpenMouldBackGoodValue, "globalRandomOpenMouldBackGoodValue");
-            openMouldEndBackGoodValue =
-                DrawFrom(uc.globalRandomOpenMouldEndBakeGoodValue, "globalRandomOpenMouldEndBakeGoodValue");
-        }
+        takeWindow(true);
         AddMcSeasoningCount = 50;
         bottle = SceneCreamMachine();
         mcSeasonings.clear();
