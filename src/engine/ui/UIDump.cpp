@@ -88,12 +88,34 @@ const bool registered = []
                            if (auto* image = dynamic_cast<Image*>(d.graphic))
                            {
                                Rect r = image->rectTransform()->rect();
-                               list.push_back(
-                                   {{"path", image->gameObject()->Path()},
-                                    {"sprite", image->sprite ? image->sprite->name : std::string()},
-                                    {"size", {r.width, r.height}},
-                                    {"alpha", image->color.a * d.alpha},
-                                    {"fill", image->fillAmount()}});
+                               Rect w = image->rectTransform()->WorldRect();
+                               nlohmann::json entry = {
+                                   {"path", image->gameObject()->Path()},
+                                   {"sprite", image->sprite ? image->sprite->name : std::string()},
+                                   {"size", {r.width, r.height}},
+                                   {"rect", {w.x, w.y, w.width, w.height}},
+                                   {"alpha", image->color.a * d.alpha},
+                                   {"fill", image->fillAmount()}};
+                               // Where a filled picture shows its fill, so a check can read which part of a
+                               // bar a zone covers without looking at pixels.
+                               if (image->type == ImageType::Filled)
+                               {
+                                   std::vector<Vector2> tri = image->FillTriangles();
+                                   if (tri.empty())
+                                       entry["drawn"] = nlohmann::json::array();
+                                   else
+                                   {
+                                       Vector2 lo = tri[0], hi = tri[0];
+                                       for (const Vector2& p : tri)
+                                       {
+                                           lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                                           hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+                                       }
+                                       entry["drawn"] = {w.x + lo.x * w.width, w.y + lo.y * w.height,
+                                                         (hi.x - lo.x) * w.width, (hi.y - lo.y) * w.height};
+                                   }
+                               }
+                               list.push_back(std::move(entry));
                            }
                        return list;
                    });

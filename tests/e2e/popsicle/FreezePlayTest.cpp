@@ -59,6 +59,66 @@ protected:
     static inline nlohmann::json atStart;
 };
 
+// The bar shows the window the release is judged by: nothing before the front mark, good from it, the
+// perfect band from the perfect to the back mark with the star above its middle, good again after it.
+TEST_F(FreezePlay, TheBarShowsTheWindowWhereTheJudgingPutsIt)
+{
+    auto image = [&](const std::string& path) -> const nlohmann::json&
+    {
+        static const nlohmann::json none = nlohmann::json::object();
+        for (const nlohmann::json& i : atStart["images"])
+            if (i["path"] == path) return i;
+        ADD_FAILURE() << path << " is not shown";
+        return none;
+    };
+    auto zone = [&](const std::string& name) -> const nlohmann::json& { return image(kSlider + "/" + name); };
+    auto order = [&](const std::string& name)
+    {
+        const nlohmann::json& list = atStart["images"];
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]["path"] == kSlider + "/" + name) return static_cast<int>(i);
+        return -1;
+    };
+    const nlohmann::json& track = zone("FrontGood");
+    ASSERT_TRUE(track.contains("rect"));
+    const double x0 = track["rect"][0].get<double>(), width = track["rect"][2].get<double>();
+    ASSERT_GT(width, 100.0);
+    const struct
+    {
+        const char* zone;
+        double from; // fraction of the timer where the zone begins; each runs to the bar's end
+    } zones[] = {{"FrontGood", 0.5}, {"Perfect", 0.7}, {"BackGood", 0.85}};
+    for (const auto& z : zones)
+    {
+        SCOPED_TRACE(z.zone);
+        const nlohmann::json& drawn = zone(z.zone)["drawn"];
+        ASSERT_EQ(drawn.size(), 4u);
+        EXPECT_NEAR(drawn[0].get<double>(), x0 + z.from * width, 1.0);
+        EXPECT_NEAR(drawn[0].get<double>() + drawn[2].get<double>(), x0 + width, 1.0);
+    }
+    // Each zone covers the rest of the bar, so the later marks are drawn over the earlier, and the running
+    // fill over them all.
+    EXPECT_LT(order("FrontGood"), order("Perfect"));
+    EXPECT_LT(order("Perfect"), order("BackGood"));
+    EXPECT_LT(order("BackGood"), order("Time"));
+
+    const nlohmann::json& star = image(kHud + "OpenMouldSliderParent/PerfectImage")["rect"];
+    const double starX = star[0].get<double>() + star[2].get<double>() / 2;
+    EXPECT_NEAR(starX, x0 + (0.7 + 0.85) / 2 * width, 2.0) << "the star stands over the perfect band";
+    EXPECT_GT(star[1].get<double>(), track["rect"][1].get<double>()) << "above the bar";
+
+    // The bar stays clear of the target card beside it.
+    const nlohmann::json& card = image(kHud + "targetFoodBg");
+    {
+        const nlohmann::json& bar = image(kSlider)["rect"];
+        const bool apart =
+            bar[0].get<double>() > card["rect"][0].get<double>() + card["rect"][2].get<double>() ||
+            bar[1].get<double>() + bar[3].get<double>() < card["rect"][1].get<double>() ||
+            bar[1].get<double>() > card["rect"][1].get<double>() + card["rect"][3].get<double>();
+        EXPECT_TRUE(apart) << "the bar overlaps the target card";
+    }
+}
+
 TEST_F(FreezePlay, AReleaseAt1_9sOpensNothingAndTheTimerRunsBack)
 {
     ScriptedPlay play = *start;
