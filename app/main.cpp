@@ -17,7 +17,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Screenshot.h"
 #include "engine/resources/Resources.h"
-#include "popsicle/AutoPlayer.h"
+#include "level/autoplay/AutoPlayer.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,210 @@
+#include "level/autoplay/AutoPlayer.h"
+
+#include "data/Enums.h"
+#include "data/G.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Dump.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "level/GameManager.h"
+#include "level/autoplay/DessertAutoPlay.h"
+#include "sdk/SDKManager.h"
+#include "ui/CelebrationController.h"
+#include "ui/ResultPanelUI.h"
+#include "ui/UnlockPanel.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+using engine::Input;
+using engine::PreferenceStore;
+
+namespace
+{
+[[maybe_unused]] const bool installed = engine::EngineSetup::Register(
+    900, [](engine::Engine& engine, bool) { engine.AddSystem(std::make_unique<AutoPlayer>()); });
+[[maybe_unused]] const bool dumped =
+    engine::Dump::Register("autoplay", [] { return AutoPlayer::DumpSection(); });
+
+std::map<TargetFood, DessertAutoPlay::Factory>& Factories()
+{
+    static std::map<TargetFood, DessertAutoPlay::Factory> factories;
+    return factories;
+}
+
+/// The unlock panel's way on to the next level: whichever of its continue buttons is up (never the
+/// advertisement or the shop).
+bool TapUnlockContinue(UnlockPanel& panel)
+{
+    for (engine::Button* b : panel.gameObject()->GetComponentsInChildren<engine::Button>())
+        if (b != panel.lockAdButton && b != panel.shopButton && AutoPlayer::Tap(b)) return true;
+    return false;
+}
+
+/// The picture of the newest rating title on the level's HUD (each rating adds one).
+std::string LatestTitle(const GameManager& gm)
+{
+    if (!gm.tapPanel) return {};
+    std::vector<CelebrationController*> titles =
+        gm.tapPanel->GetComponentsInChildren<CelebrationController>();
+    for (auto it = titles.rbegin(); it != titles.rend(); ++it)
+        if ((*it)->celebrateImg && (*it)->celebrateImg->sprite) return (*it)->celebrateImg->sprite->name;
+    return {};
+}
+} // namespace
+
+bool DessertAutoPlay::Register(TargetFood food, Factory make)
+{
+    Factories()[food] = std::move(make);
+    return true;
+}
+
+std::unique_ptr<DessertAutoPlay> DessertAutoPlay::Make(TargetFood food)
+{
+    auto it = Factories().find(food);
+    if (it == Factories().end()) it = Factories().find(TargetFood::Popsicle);
+    return it == Factories().end() ? nullptr : it->second();
+}
+
+AutoPlayer::AutoPlayer() = default;
+AutoPlayer::~AutoPlayer() = default;
+
+nlohmann::json AutoPlayer::DumpSection()
+{
+    if (levelsToPlay == 0) return nullptr;
+    nlohmann::json out = nlohmann::json::array();
+    for (const Entry& e : played)
+    {
+        nlohmann::json timings = nlohmann::json::array();
+        for (const Timing& t : e.timings)
+            timings.push_back(
+                {{"stage", t.stage},
+                 {"release", t.release
+                                 ? nlohmann::json(std::round(static_cast<double>(*t.release) * 1000) / 1000)
+                                 : nlohmann::json(nullptr)},
+                 {"title", t.title}});
+        out.push_back({{"dessert", e.dessert},
+                       {"recipe", e.recipe},
+                       {"stars", e.stars},
+                       {"coins", e.coins},
+                       {"timings", timings}});
+    }
+    return out;
+}
+
+void AutoPlayer::Reset()
+{
+    played.clear();
+    isNextPressed = false;
+}
+
+bool AutoPlayer::Tap(engine::Button* button)
+{
+    if (!button || !button->CanClick()) return false;
+    button->Click();
+    return true;
+}
+
+void AutoPlayer::Press()
+{
+    Input::SetPointer({engine::Screen::width * 0.5f, engine::Screen::height * 0.5f});
+    Input::SetButton(0, true);
+    isFingerDown = true;
+    pressTime = 0;
+}
+
+void AutoPlayer::Release()
+{
+    Input::SetButton(0, false);
+    isFingerDown = false;
+}
+
+void AutoPlayer::TapScreen()
+{
+    Press();
+    isTapPending = true;
+}
+
+void AutoPlayer::NoteTiming(const std::string& stage, std::optional<float> release)
+{
+    timings.push_back({stage, release, level ? LatestTitle(*level) : std::string()});
+}
+
+void AutoPlayer::StartLevel(GameManager& gm)
+{
+    // A new level scene: the one before has been left through its panels.
+    if (isResultReached) isNextPressed = true;
+    level = &gm;
+    dessert = DessertAutoPlay::Make(gm.curTargetFood);
+    timings.clear();
+    coinsAtStart = PreferenceStore::GetInt(G::GAME_COIN, 0);
+    isResultReached = false;
+    isContinuePressed = false;
+    if (levelsToPlay > 0 && static_cast<int>(played.size()) >= levelsToPlay) return;
+    isNextPressed = false;
+    if (isFingerDown) Release();
+}
+
+void AutoPlayer::OnSceneLoaded(engine::Scene&)
+{
+    isSceneLoaded = true;
+}
+
+void AutoPlayer::Update(float deltaTime)
+{
+    if (levelsToPlay <= 0 || IsFinished()) return;
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->levelData) return;
+    // A reloaded level scene may put its new driver at the old one's address: the load itself counts.
+    if (gm != level || isSceneLoaded)
+    {
+        isSceneLoaded = false;
+        StartLevel(*gm);
+    }
+    if (IsFinished()) return;
+    if (SDKManager::IsShowing()) return;
+    Play(*gm, deltaTime);
+}
+
+void AutoPlayer::Play(GameManager& gm, float deltaTime)
+{
+    if (isTapPending)
+    {
+        Release();
+        isTapPending = false;
+        return;
+    }
+    if (isFingerDown) pressTime += deltaTime;
+    if (dessert && dessert->Play(*this, gm, deltaTime)) return;
+    PlayPanels(gm);
+}
+
+void AutoPlayer::PlayPanels(GameManager& gm)
+{
+    // The level has reached its result once the result panel has opened (and paid its coins).
+    ResultPanelUI* result = ResultPanelUI::instance;
+    if (!isResultReached && gm.isFinishing && result && result->gameObject()->activeInHierarchy())
+    {
+        isResultReached = true;
+        played.push_back({TargetFoodName(gm.curTargetFood), gm.levelData->id,
+                          PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0), 0, timings});
+    }
+    if (!isResultReached || isNextPressed) return;
+    // Stars are final once the continue button is up; the coins were paid when the panel opened.
+    if (!isContinuePressed && result && result->continueBtn && result->continueBtn->CanClick())
+    {
+        played.back().stars = PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0);
+        played.back().coins = PreferenceStore::GetInt(G::GAME_COIN, 0) - coinsAtStart;
+        isContinuePressed = Tap(result->continueBtn);
+        return;
+    }
+    if (isContinuePressed && UnlockPanel::_instance && TapUnlockContinue(*UnlockPanel::_instance))
+        isNextPressed = true;
+}
