@@ -119,6 +119,39 @@ std::vector<uint32_t> Mesh::triangles() const
     return all;
 }
 
+bool Mesh::Assign(const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals,
+                  const std::vector<Vector2>& uv, const std::vector<Color>* colors,
+                  const std::vector<uint32_t>& indices)
+{
+    size_t n = vertices.size();
+    if (normals.size() != n || uv.size() != n || (colors && colors->size() != n) || indices.size() % 3 != 0)
+    {
+        Log::Error("Mesh " + name + ": buffers of different lengths (" + std::to_string(n) + " vertices, " +
+                   std::to_string(normals.size()) + " normals, " + std::to_string(uv.size()) + " uvs, " +
+                   std::to_string(indices.size()) + " indices)");
+        return false;
+    }
+    for (uint32_t i : indices)
+        if (i >= n)
+        {
+            Log::Error("Mesh " + name + ": index " + std::to_string(i) + " is out of range (" +
+                       std::to_string(n) + " vertices)");
+            return false;
+        }
+    vertices_.assign(vertices.begin(), vertices.end());
+    normals_.assign(normals.begin(), normals.end());
+    uv_.assign(uv.begin(), uv.end());
+    if (colors)
+        colors_.assign(colors->begin(), colors->end());
+    else
+        colors_.clear();
+    subMeshes_.resize(1);
+    subMeshes_[0].assign(indices.begin(), indices.end());
+    RecalculateBounds();
+    ++version_;
+    return true;
+}
+
 void Mesh::RecalculateNormals()
 {
     std::vector<Vector3> n(vertices_.size(), Vector3::zero());
@@ -160,7 +193,8 @@ void Mesh::Clear()
     normals_.clear();
     uv_.clear();
     colors_.clear();
-    subMeshes_.assign(1, {});
+    subMeshes_.resize(1);
+    subMeshes_[0].clear();
     bounds_ = Bounds();
     ++version_;
 }

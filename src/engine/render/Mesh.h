@@ -42,9 +42,17 @@ public:
     /// Every sub-mesh's indices, one after another.
     std::vector<uint32_t> triangles() const;
 
+    /// Copies whole buffers in for sub-mesh 0, reusing the mesh's own storage, so a mesh rebuilt every frame
+    /// allocates nothing once it has grown. Normals and uvs must match the vertex count; colors may be null
+    /// (the mesh then has none). Refused (logged, the mesh unchanged) on a length or index mismatch.
+    bool Assign(const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals,
+                const std::vector<Vector2>& uv, const std::vector<Color>* colors,
+                const std::vector<uint32_t>& indices);
+
     void RecalculateNormals();
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
+    /// Empties the mesh (one empty sub-mesh), keeping the storage for the next fill.
     void Clear();
     /// The plain data (for the geometry tools: slicing, splitting) and back.
     MeshGeometry ToGeometry() const;
