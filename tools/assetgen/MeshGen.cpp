@@ -107,6 +107,57 @@ void GenerateMesh(const nlohmann::json& d, Context& ctx)
         mesh = MeshBuilder::Extrude(outline, Num(d, "depth", 0.2f), Num(d, "bevel", 0.0f),
                                     Int(d, "bevelSegments", 3, 1, 32), Num(d, "sharpAngle", 40.0f));
     }
+    else if (shape == "mesh")
+    {
+        // Geometry computed by a content script: positions and triangles, normals recomputed when absent.
+        std::vector<Vector3> vertices, normals;
+        std::vector<uint32_t> triangles;
+        auto readPoints = [&](const char* key, std::vector<Vector3>& out)
+        {
+            auto it = d.find(key);
+            if (it == d.end()) return true;
+            if (!it->is_array()) return false;
+            for (const auto& p : *it)
+            {
+                if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
+                    !p[2].is_number())
+                    return false;
+                out.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+            }
+            return true;
+        };
+        if (!readPoints("vertices", vertices) || !readPoints("normals", normals))
+        {
+            ctx.Error(entry, "vertices and normals are lists of [x, y, z]");
+            return;
+        }
+        if (auto it = d.find("triangles"); it != d.end() && it->is_array())
+            for (const auto& i : *it)
+            {
+                if (!i.is_number_integer() || i.get<long long>() < 0 ||
+                    i.get<long long>() >= static_cast<long long>(vertices.size()))
+                {
+                    ctx.Error(entry, "triangles are indices into the vertices");
+                    return;
+                }
+                triangles.push_back(i.get<uint32_t>());
+            }
+        if (vertices.size() < 3 || triangles.empty() || triangles.size() % 3 != 0 ||
+            (!normals.empty() && normals.size() != vertices.size()))
+        {
+            ctx.Error(entry, "a mesh needs vertices, whole triangles and one normal per vertex if any");
+            return;
+        }
+        mesh = std::make_shared<engine::Mesh>();
+        mesh->SetVertices(vertices);
+        mesh->SetTriangles(triangles, 0);
+        if (normals.empty())
+            mesh->RecalculateNormals();
+        else
+            mesh->SetNormals(normals);
+        mesh->SetUVs(std::vector<Vector2>(vertices.size(), Vector2{0.5f, 0.5f}));
+        mesh->RecalculateBounds();
+    }
     else
     {
         ctx.Error(entry, "unknown shape \"" + shape + "\"");

@@ -81,9 +81,9 @@ TEST(PopsicleView, TheOpenedPopsicleAndTheDipStayInView)
     ASSERT_EQ(dip["phase"], "AddCuiPi");
     ExpectOnScreen(dip["view"]["liquid"], "the chocolate");
     const nlohmann::json& hanging = dip["view"]["popsicleBody"];
-    // Hanging from its stick: the long side is now upright.
+    // Hanging from its stick, its face to the camera: upright, not lying flat with its thin side up.
     EXPECT_GT(hanging["max"][1].get<float>() - hanging["min"][1].get<float>(),
-              1.5f * (hanging["max"][0].get<float>() - hanging["min"][0].get<float>()));
+              2.0f * (hanging["max"][2].get<float>() - hanging["min"][2].get<float>()));
     EXPECT_GT(hanging["min"][1].get<float>(), dip["view"]["liquid"]["max"][1].get<float>())
         << "the popsicle starts above the chocolate";
 }

@@ -26,7 +26,9 @@ const char* kDescription = R"({
   "meshes": [
     {"path": "M/Tube", "shape": "lathe", "profile": [[0, 0], [0.5, 0], [0.5, 1], [0, 1]], "segments": 24},
     {"path": "M/Heart", "shape": "extrude", "outline": {"heart": {"size": 1}}, "depth": 0.3, "bevel": 0.04},
-    {"path": "M/Ball", "shape": "sphere", "radius": 0.5, "scale": [1, 2, 1], "color": "#FF0000"}
+    {"path": "M/Ball", "shape": "sphere", "radius": 0.5, "scale": [1, 2, 1], "color": "#FF0000"},
+    {"path": "M/Floor", "shape": "mesh", "vertices": [[0, 0, 0], [1, 0, 0], [1, 0, 1], [0, 0, 1]],
+     "triangles": [0, 2, 1, 0, 3, 2]}
   ],
   "textures": [
     {"path": "T/Button", "size": [32, 16], "sprite": {"border": [8, 8, 8, 8]},
@@ -81,6 +83,12 @@ TEST_F(AssetGenTest, WritesEveryKindAndTheResultsLoad)
     auto ball = ObjMesh::Parse(Slurp(root / "out/M/Ball.obj"), "ball");
     EXPECT_NEAR(ball->bounds().size().y, 2.0f, 1e-3) << "scaled";
     EXPECT_EQ(ball->colors().front(), Color(1, 0, 0, 1));
+
+    auto floor = ObjMesh::Parse(Slurp(root / "out/M/Floor.obj"), "floor");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->vertexCount(), 4);
+    EXPECT_EQ(floor->triangles().size(), 6u);
+    EXPECT_GT(floor->normals().front().y, 0.99f) << "normals follow the winding when none are given";
 
     auto button = Texture2D::LoadFromFile(root / "out/T/Button.png");
     ASSERT_NE(button, nullptr);
@@ -162,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
             "hugeTexture",
             R"({"meshes": [{"path": "Good", "shape": "sphere"}], "textures": [{"path": "T", "size": [99999, 4]}]})",
             "4096"},
+        BadCase{
+            "meshIndexPastTheVertices",
+            R"({"meshes": [{"path": "Bad", "shape": "mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 1, 3]}, {"path": "Good", "shape": "sphere"}]})",
+            "indices into the vertices"},
+        BadCase{
+            "meshWithoutWholeTriangles",
+            R"({"meshes": [{"path": "Bad", "shape": "mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 1]}, {"path": "Good", "shape": "sphere"}]})",
+            "whole triangles"},
         BadCase{"noVoices", R"({"meshes": [{"path": "Good", "shape": "sphere"}], "sounds": [{"path": "S"}]})",
                 "sound S"},
         BadCase{
