@@ -17,6 +17,7 @@
 #include "sdk/SDKManager.h"
 #include "ui/CelebrationController.h"
 #include "ui/ResultPanelUI.h"
+#include "ui/TapPanel.h"
 #include "ui/UnlockPanel.h"
 
 #include <cmath>
@@ -182,6 +183,13 @@ void AutoPlayer::Play(GameManager& gm, float deltaTime)
         return;
     }
     if (isFingerDown) pressTime += deltaTime;
+    // A reward level waits behind its banner until START is pressed (and its video has played).
+    if (TapPanel* hud = TapPanel::instance; hud && hud->rewardPanel && hud->rewardPanel->activeInHierarchy())
+    {
+        if (engine::Transform* start = hud->rewardPanel->transform()->FindDeep("StartBtn"))
+            Tap(start->gameObject()->GetComponent<engine::Button>());
+        return;
+    }
     if (dessert && dessert->Play(*this, gm, deltaTime)) return;
     PlayPanels(gm);
 }

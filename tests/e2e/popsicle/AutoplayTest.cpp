@@ -38,3 +38,27 @@ TEST(Autoplay, PlaysFivePopsicleLevelsFromBootThroughThePanels)
     EXPECT_TRUE(LogTexts(r.dump, "error").empty()) << LogTexts(r.dump, "error").front();
     EXPECT_EQ(r.stderrText.find("[error]"), std::string::npos) << r.stderrText;
 }
+
+// Reward levels open behind a banner whose START plays a video before the level begins: the built-in player
+// presses it and plays the level through, paid with the level's multiple.
+class AutoplayRewardLevel : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(AutoplayRewardLevel, PressesStartAndPlaysTheLevelThrough)
+{
+    TempDir dir;
+    RunResult r =
+        RunGame({"--headless", "--autoplay", "1", "--save-dir", (dir / "save").string(), "--pref",
+                 "GameLevel=int:" + std::to_string(GetParam()), "--dump", (dir / "out.json").string()},
+                dir / "out.json");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dump["autoplay"].size(), 1u) << "the level never got past its banner";
+    EXPECT_EQ(r.dump["autoplay"][0]["stars"], 3);
+    EXPECT_GT(r.dump["autoplay"][0]["coins"].get<int>(), 0);
+    ASSERT_TRUE(r.dump["ads"].contains("shows"));
+    ASSERT_FALSE(r.dump["ads"]["shows"].empty()) << "START plays the reward level's video";
+    EXPECT_EQ(r.dump["ads"]["shows"][0]["kind"], "rewarded");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayRewardLevel, testing::Values(12, 40));
