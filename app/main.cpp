@@ -257,18 +257,18 @@ int main(int argc, char** argv)
     Random::InitState(LaunchOptions::seed);
 
     // The window opens before the engine so the renderer finds its GL context.
-    Window window;
+    std::unique_ptr<Window> window = EngineSetup::CreateWindow(args.headless);
     if (!args.headless)
     {
         std::string error;
-        if (!window.Open(args.windowWidth, args.windowHeight, args.fullscreen, error))
+        if (!window->Open(args.windowWidth, args.windowHeight, args.fullscreen, error))
         {
             std::fprintf(stderr, "sweetshop: cannot open a window: %s (use --headless to run without one)\n",
                          error.c_str());
             PreferenceStore::Close();
             return 1;
         }
-        window.SetTitle("Sweet Shop");
+        window->SetTitle("Sweet Shop");
     }
 
     Engine engine;
@@ -300,7 +300,7 @@ int main(int argc, char** argv)
     int rc = 0;
     for (int f = 0; !frames || f < *frames; ++f)
     {
-        if (!args.headless && !window.PumpEvents()) break;
+        if (!args.headless && !window->PumpEvents()) break;
         double t = f * static_cast<double>(kFrameTime);
         while (next < script.steps.size() && script.steps[next].t <= t + 1e-9)
             FeedStep(script.steps[next++]);
@@ -308,7 +308,7 @@ int main(int argc, char** argv)
         if (!args.headless)
         {
             if (f == screenshotFrame && !Screenshot::Save(args.screenshot)) rc = 1;
-            window.Present();
+            window->Present();
         }
         if (f == screenshotFrame) break;
         if (AutoPlayer::IsFinished()) break;

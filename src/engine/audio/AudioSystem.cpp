@@ -1,11 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Dump.h"
+#include "engine/platform/EngineSetup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,14 +34,7 @@ namespace
 AudioSystem* AudioSystem::Install(Engine& engine, bool headless)
 {
     if (auto* s = engine.GetSystem<AudioSystem>()) return s;
-    std::unique_ptr<AudioBackend> backend;
-    if (!headless)
-    {
-        std::string error;
-        backend = MixerAudioBackend::Open(error);
-        if (!backend) Log::Warning("No sound output (" + error + "); sounds are only recorded");
-    }
-    if (!backend) backend = std::make_unique<RecordingAudioBackend>();
+    std::unique_ptr<AudioBackend> backend = EngineSetup::CreateAudioBackend(headless);
     return engine.AddSystem(std::make_unique<AudioSystem>(std::move(backend)));
 }
 

@@ -1,54 +1,44 @@
 #pragma once
 
-#include "engine/core/Vector.h"
-
-#include <map>
 #include <string>
-
-struct SDL_Window;
 
 namespace engine
 {
-/// Where the logical screen (Screen::width x Screen::height) sits inside a drawable of another size:
-/// scaled to fit and centred, with bars on the other two sides.
-struct Letterbox
-{
-    int x = 0, y = 0, width = 0, height = 0;
-    static Letterbox Fit(int drawableWidth, int drawableHeight, int logicalWidth, int logicalHeight);
-    /// A drawable pixel (origin top-left, as windows count) to a logical pixel (origin bottom-left).
-    Vector2 ToLogical(float px, float py, int drawableHeight, int logicalWidth, int logicalHeight) const;
-};
-
-/// The desktop window: an SDL2 window with an OpenGL 3.3 core context, showing the portrait logical
-/// screen letterboxed. Mouse and touch events go to the input model.
+/// The desktop window the game draws into. The concrete one is a driver (src/engine/drivers) that
+/// EngineSetup hands out; headless runs get a null window that never opens anything.
 class Window
 {
 public:
     Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-    ~Window();
+    virtual ~Window() = default;
 
     /// Opens a window of w x h pixels (0 x 0: as large as fits the display with the logical shape) or
     /// full screen. False with the reason (no display, no OpenGL 3.3) when it cannot.
-    bool Open(int width, int height, bool fullscreen, std::string& error);
+    virtual bool Open(int width, int height, bool fullscreen, std::string& error) = 0;
     /// Hands pending events to the input model; false once the window was asked to close.
-    bool PumpEvents();
+    virtual bool PumpEvents() = 0;
     /// Shows the frame just drawn.
-    void Present();
-    void SetVSync(bool on);
-    void SetTitle(const std::string& title);
-    bool isOpen() const { return window_ != nullptr; }
+    virtual void Present() = 0;
+    virtual void SetVSync(bool on) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual bool isOpen() const = 0;
+};
 
-private:
-    void UpdateViewport();
-    Vector2 MouseToLogical(int x, int y) const;
-
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
-    Letterbox box_;
-    int drawableWidth_ = 0, drawableHeight_ = 0;
-    int windowWidth_ = 0, windowHeight_ = 0;
-    std::map<long long, int> fingers_; // SDL finger id -> our finger id
+/// No window: headless runs, and builds without a window driver (where opening one fails).
+class NullWindow : public Window
+{
+public:
+    bool Open(int, int, bool, std::string& error) override
+    {
+        error = "this build has no window driver";
+        return false;
+    }
+    bool PumpEvents() override { return true; }
+    void Present() override {}
+    void SetVSync(bool) override {}
+    void SetTitle(const std::string&) override {}
+    bool isOpen() const override { return false; }
 };
 } // namespace engine

@@ -14,7 +14,6 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/gl/GLRenderBackend.h"
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
@@ -63,15 +62,7 @@ RenderSystem* RenderSystem::Install(Engine& engine, bool headless)
     if (auto* s = engine.GetSystem<RenderSystem>()) return s;
     UISystem::Install(engine);
     AudioSystem::Install(engine, headless);
-    std::unique_ptr<RenderBackend> backend;
-    if (!headless)
-    {
-        std::string error;
-        backend = CreateGLRenderBackend(error);
-        if (!backend)
-            Log::Error("The OpenGL renderer could not start (" + error + "); nothing will be drawn");
-    }
-    if (!backend) backend = std::make_unique<NullRenderBackend>();
+    std::unique_ptr<RenderBackend> backend = EngineSetup::CreateRenderBackend(headless);
     return engine.AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
 }
 

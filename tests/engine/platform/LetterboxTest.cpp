@@ -1,4 +1,4 @@
-#include "engine/platform/Window.h"
+#include "engine/platform/Letterbox.h"
 
 #include <gtest/gtest.h>
 

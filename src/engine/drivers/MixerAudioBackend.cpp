@@ -1,4 +1,4 @@
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/drivers/MixerAudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"

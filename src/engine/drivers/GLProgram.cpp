@@ -1,4 +1,4 @@
-#include "engine/render/gl/GLProgram.h"
+#include "engine/drivers/GLProgram.h"
 
 #include <epoxy/gl.h>
 #include <vector>

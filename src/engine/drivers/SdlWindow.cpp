@@ -1,9 +1,9 @@
-#include "engine/platform/Window.h"
+#include "engine/drivers/SdlWindow.h"
 
+#include "engine/drivers/GLRenderBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GLRenderBackend.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -13,27 +13,7 @@
 
 namespace engine
 {
-Letterbox Letterbox::Fit(int dw, int dh, int lw, int lh)
-{
-    Letterbox b;
-    if (dw <= 0 || dh <= 0 || lw <= 0 || lh <= 0) return b;
-    double s = std::min(static_cast<double>(dw) / lw, static_cast<double>(dh) / lh);
-    b.width = std::max(1, static_cast<int>(std::lround(lw * s)));
-    b.height = std::max(1, static_cast<int>(std::lround(lh * s)));
-    b.x = (dw - b.width) / 2;
-    b.y = (dh - b.height) / 2;
-    return b;
-}
-
-Vector2 Letterbox::ToLogical(float px, float py, int drawableHeight, int lw, int lh) const
-{
-    if (width <= 0 || height <= 0) return {};
-    float fromBottom = static_cast<float>(drawableHeight) - py;
-    return {(px - static_cast<float>(x)) / static_cast<float>(width) * static_cast<float>(lw),
-            (fromBottom - static_cast<float>(y)) / static_cast<float>(height) * static_cast<float>(lh)};
-}
-
-Window::~Window()
+SdlWindow::~SdlWindow()
 {
     if (context_)
     {
@@ -45,7 +25,7 @@ Window::~Window()
     if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::Open(int width, int height, bool fullscreen, std::string& error)
+bool SdlWindow::Open(int width, int height, bool fullscreen, std::string& error)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
@@ -98,17 +78,17 @@ bool Window::Open(int width, int height, bool fullscreen, std::string& error)
     return true;
 }
 
-void Window::SetVSync(bool on)
+void SdlWindow::SetVSync(bool on)
 {
     if (context_) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
-void Window::SetTitle(const std::string& title)
+void SdlWindow::SetTitle(const std::string& title)
 {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void Window::UpdateViewport()
+void SdlWindow::UpdateViewport()
 {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
@@ -116,7 +96,7 @@ void Window::UpdateViewport()
     RenderSystem::viewport = {box_.x, box_.y, box_.width, box_.height, drawableWidth_, drawableHeight_};
 }
 
-Vector2 Window::MouseToLogical(int x, int y) const
+Vector2 SdlWindow::MouseToLogical(int x, int y) const
 {
     // Window points to drawable pixels (they differ on high-density displays).
     float sx =
@@ -127,7 +107,7 @@ Vector2 Window::MouseToLogical(int x, int y) const
                           Screen::width, Screen::height);
 }
 
-bool Window::PumpEvents()
+bool SdlWindow::PumpEvents()
 {
     if (!window_) return false;
     bool keepOpen = true;
@@ -232,7 +212,7 @@ bool Window::PumpEvents()
     return keepOpen;
 }
 
-void Window::Present()
+void SdlWindow::Present()
 {
     if (window_) SDL_GL_SwapWindow(window_);
 }

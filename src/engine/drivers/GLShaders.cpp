@@ -1,4 +1,4 @@
-#include "engine/render/gl/GLShaders.h"
+#include "engine/drivers/GLShaders.h"
 
 // Written to compile both as GLSL 3.30 core and GLSL ES 3.00: explicit attribute locations, no
 // layout qualifiers on uniforms, float literals with a decimal point.

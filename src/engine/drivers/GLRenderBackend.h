@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Matrix4x4.h"
+#include "engine/drivers/GLProgram.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/gl/GLProgram.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
-#include "engine/render/gl/GLRenderBackend.h"
+#include "engine/drivers/GLRenderBackend.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/drivers/GLShaders.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -15,7 +16,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/GLShaders.h"
 
 #include <algorithm>
 #include <cmath>
