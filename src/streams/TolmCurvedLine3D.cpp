@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Maths.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -244,6 +245,18 @@ void TolmCurvedLine3D::BuildMesh()
     auto local = [&](Vector3 world) { return Vector3::Scale(toLocal.MultiplyPoint3x4(world), scale); };
 
     const int pointCount = static_cast<int>(points.size());
+    // The ring's angles repeat from ring to ring (only the twist moves them), so their sines and cosines
+    // are worked out once per build; each ring then needs one sine and cosine for its twist.
+    ringCos_.resize(static_cast<size_t>(np) + 1);
+    ringSin_.resize(static_cast<size_t>(np) + 1);
+    profileRadius_.resize(static_cast<size_t>(np) + 1);
+    for (int l = 0; l <= np; ++l)
+    {
+        const float a = static_cast<float>(l) * 360.0f / static_cast<float>(np) * Maths::Deg2Rad;
+        ringCos_[static_cast<size_t>(l)] = std::cos(a);
+        ringSin_[static_cast<size_t>(l)] = std::sin(a);
+        profileRadius_[static_cast<size_t>(l)] = points[static_cast<size_t>(l % pointCount)].Magnitude();
+    }
     const uint32_t seamFill = static_cast<uint32_t>(V + 1);
     for (int j = 0; j < o; ++j)
     {
@@ -253,6 +266,10 @@ void TolmCurvedLine3D::BuildMesh()
         // A zero-length step gives a zero direction and so a collapsed ring, never a NaN.
         const Vector3 t = (subpaths[static_cast<size_t>(j + 1)] - p).Normalized();
         const Vector3 side = Vector3::Cross(t, reference);
+        // side is square to t, so turning it about t by an angle is side cos + (t x side) sin, the same
+        // turn the rotations of the game make.
+        const Vector3 across = Vector3::Cross(t, side);
+        const float twistCos = std::cos(turn * Maths::Deg2Rad), twistSin = std::sin(turn * Maths::Deg2Rad);
         float taper = 1.0f;
         if (endCapLength > 0.0f && dist > L - endCapLength)
             taper = (L - dist) / endCapLength;
@@ -263,8 +280,11 @@ void TolmCurvedLine3D::BuildMesh()
         for (int l = 0; l <= np; ++l)
         {
             const float angle = turn + static_cast<float>(l) * 360.0f / static_cast<float>(np);
-            const Vector3 d = Quaternion::AngleAxis(angle, t) * side;
-            const float radius = points[static_cast<size_t>(l % pointCount)].Magnitude() * taper;
+            const size_t li = static_cast<size_t>(l);
+            const float c0 = ringCos_[li], s0 = ringSin_[li];
+            const float ca = twistCos * c0 - twistSin * s0, sa = twistSin * c0 + twistCos * s0;
+            const Vector3 d = side * ca + across * sa;
+            const float radius = profileRadius_[li] * taper;
             const size_t v = static_cast<size_t>(ring + l);
             vertices[v] = local(p + d * radius);
             normals[v] = toLocalRot * d;

@@ -118,6 +118,8 @@ public:
 private:
     std::vector<engine::Vector3> scratch_; // the other half of the corner-cutting passes
     std::vector<float> distances_;         // distance of each rounded point from the start
+    std::vector<float> ringCos_, ringSin_; // the ring's angles, without the twist
+    std::vector<float> profileRadius_;     // the profile's radius at each ring vertex
     bool isProfileErrorLogged_ = false;    // a bad ring profile is reported once, not every rebuild
     int ringCount_ = 0;
 };

@@ -178,12 +178,15 @@ void Mesh::RecalculateBounds()
         bounds_ = Bounds();
         return;
     }
+    // Plain comparisons rather than fmin/fmax calls: meshes rebuilt every frame pass through here. A NaN
+    // coordinate is skipped either way.
     Vector3 lo = vertices_[0], hi = vertices_[0];
     for (const Vector3& v : vertices_)
-    {
-        lo = Vector3::Min(lo, v);
-        hi = Vector3::Max(hi, v);
-    }
+        for (int a = 0; a < 3; ++a)
+        {
+            if (v[a] < lo[a]) lo[a] = v[a];
+            if (v[a] > hi[a]) hi[a] = v[a];
+        }
     bounds_.SetMinMax(lo, hi);
 }
 
