@@ -18,12 +18,18 @@ using namespace engine;
 
 void SpiralCream::Awake()
 {
-    scl = GetComponent<TolmCurvedLine3D>();
-    if (!scl)
+    // An object that starts hidden wakes when first shown, which may be after its spiral was built: the
+    // way points made before are kept, not forgotten.
+    if (!Tube())
         Log::Error("SpiralCream " + name() + " has no TolmCurvedLine3D beside it");
     else if (material)
         scl->material = material;
-    waypoints.clear();
+}
+
+TolmCurvedLine3D* SpiralCream::Tube()
+{
+    if (!scl) scl = GetComponent<TolmCurvedLine3D>();
+    return scl;
 }
 
 void SpiralCream::Deserialize(ComponentReader& r)
@@ -100,7 +106,7 @@ void SpiralCream::SetupSprialCream()
             ++e;
         } while (static_cast<float>(e) < turnsPerSeg);
     }
-    if (!scl) return;
+    if (!Tube()) return;
     scl->paths = waypoints;
     scl->RefreshAll();
 }
@@ -108,7 +114,7 @@ void SpiralCream::SetupSprialCream()
 void SpiralCream::CleanUp()
 {
     // The tube must not keep pointing at the way points about to go.
-    if (scl) scl->paths.clear();
+    if (Tube()) scl->paths.clear();
     for (Transform* t : waypoints)
         if (t) GameObject::DestroyImmediate(t->gameObject());
     waypoints.clear();
@@ -124,14 +130,14 @@ void SpiralCream::UpdateCream()
 
 void SpiralCream::SetColor(Color color, float creamLength)
 {
-    if (!scl) return;
+    if (!Tube()) return;
     scl->SetDyeColor(color, creamLength);
     scl->RefreshAll();
 }
 
 void SpiralCream::SetEndCapLength(float value)
 {
-    if (scl) scl->endCapLength = value;
+    if (Tube()) scl->endCapLength = value;
 }
 
 Vector3 SpiralCream::EndPosition() const

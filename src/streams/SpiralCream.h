@@ -41,6 +41,10 @@ public:
     void SetEndCapLength(float value);
     engine::Vector3 EndPosition() const;
     float TotalDistance() const;
-    TolmCurvedLine3D* GetCurvedLine() const { return scl; }
+    TolmCurvedLine3D* GetCurvedLine() { return Tube(); }
     std::shared_ptr<engine::Material> GetMaterial() const { return material; }
+
+private:
+    /// The tube beside this component, found on first need (it may be asked for before Awake).
+    TolmCurvedLine3D* Tube();
 };

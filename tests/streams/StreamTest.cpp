@@ -421,3 +421,20 @@ TEST_F(StreamTest, TheTrailMakerTracesEntriesAndRefusesBadOnes)
         }
     }
 }
+
+TEST_F(StreamTest, ASpiralBuiltBeforeItsObjectIsFirstShownKeepsItsWayPoints)
+{
+    // The level scene's cream starts hidden; it may be given its radii before it wakes.
+    GameObject* go = GameObject::Create("HiddenCream");
+    go->SetActive(false);
+    auto* tube = go->AddComponent<TolmCurvedLine3D>();
+    auto* sc = go->AddComponent<SpiralCream>();
+    sc->SetRadius({1, 0.1f});
+    ASSERT_EQ(sc->waypoints.size(), 15u);
+    EXPECT_EQ(tube->paths.size(), 15u);
+    go->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(sc->waypoints.size(), 15u);
+    EXPECT_EQ(tube->paths.size(), 15u);
+    EXPECT_GT(sc->TotalDistance(), 1);
+}

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -434,4 +435,40 @@ TEST_F(TubeTest, MeshToFileReplacesTheFileAndAFailedWriteKeepsTheOldOne)
         ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
     fs::remove_all(dir);
+}
+
+TEST_F(TubeTest, PeriodicRebuildsRunOnlyWhileTheTubeIsOnScreen)
+{
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    struct Case
+    {
+        const char* name;
+        Vector3 offset;
+        bool culling;
+        bool rebuilt;
+    };
+    for (Case c :
+         {Case{"in front", {0, 0, 10}, true, true}, Case{"behind", {0, 0, -10}, true, false},
+          Case{"far aside", {60, 0, 10}, true, false}, Case{"just past the edge", {0, 6.5f, 10}, true, true},
+          Case{"past the margin", {0, 7.5f, 10}, true, false},
+          Case{"behind, culling off", {0, 0, -10}, false, true}})
+    {
+        std::vector<Vector3> at = Line(11, 0.1f);
+        for (Vector3& p : at)
+            p += c.offset;
+        TolmCurvedLine3D* t = Tube(at);
+        t->auto_refresh_playmode = true;
+        t->frustum_cull_playmode = c.culling;
+        ASSERT_EQ(t->RingCount(), 10);
+        EXPECT_EQ(t->IsInFrustum(), c.rebuilt) << c.name;
+        t->max_length = 0.55f;
+        engine.Step(1.0f / 30);
+        EXPECT_EQ(t->RingCount(), c.rebuilt ? 5 : 10) << c.name;
+        t->gameObject()->SetActive(false);
+    }
+    GameObject::DestroyImmediate(cam);
+    TolmCurvedLine3D* t = Tube({{0, 0, -10}, {1, 0, -10}});
+    EXPECT_TRUE(t->IsInFrustum()) << "with no main camera every tube counts as seen";
 }
