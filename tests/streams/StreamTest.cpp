@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "streams/McEmitterSetting.h"
 #include "streams/SpiralCream.h"
 #include "streams/StreamMove.h"
@@ -437,4 +438,25 @@ TEST_F(StreamTest, ASpiralBuiltBeforeItsObjectIsFirstShownKeepsItsWayPoints)
     EXPECT_EQ(sc->waypoints.size(), 15u);
     EXPECT_EQ(tube->paths.size(), 15u);
     EXPECT_GT(sc->TotalDistance(), 1);
+}
+
+TEST_F(StreamTest, TheLevelScenesMachineIsWiredToItsLeversCreamAndDrips)
+{
+    GameObject* scene = Prefab::Instantiate("ScenePrefab/GameScene");
+    ASSERT_NE(scene, nullptr);
+    GameObject* machineGo = scene->transform()->Find("McEmitterMachine")->gameObject();
+    auto* m = machineGo->GetComponent<McEmitterSetting>();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->caokongs.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m->caokongs[static_cast<size_t>(i)]->name, "Caokong" + std::to_string(i));
+    ASSERT_NE(m->spiralCream, nullptr);
+    EXPECT_EQ(m->spiralCream->gameObject()->name, "ConeIceCreamGo");
+    ASSERT_NE(m->waterDropsFx, nullptr);
+    EXPECT_FALSE(m->waterDropsFx->gameObject()->activeSelf()) << "the drips show only while cream flows";
+    EXPECT_TRUE(Prefab::Exists(m->streamTemplate));
+    auto* tube = m->spiralCream->gameObject()->GetComponent<TolmCurvedLine3D>();
+    ASSERT_NE(tube, nullptr);
+    EXPECT_FLOAT_EQ(tube->endCapLength, 0.32f);
+    EXPECT_FLOAT_EQ(tube->max_length, 0.02f);
 }
