@@ -10,7 +10,7 @@
 namespace
 {
 // One table for the scenes' render layers and the physics layers of the same numbers.
-constexpr std::array<std::pair<std::string_view, int>, 15> kLayers{{
+constexpr std::array<std::pair<std::string_view, int>, 16> kLayers{{
     {"Default", 0},
     {"TransparentFX", 1},
     {"Ignore Raycast", 2},
@@ -26,6 +26,7 @@ constexpr std::array<std::pair<std::string_view, int>, 15> kLayers{{
     {"targetConeIceCream2", 15},
     {"mcFlurry", 16},
     {"coneIceCream", 17},
+    {"McSeasoning", 18}, // the sundae's topping grains, which the cup lets settle
 }};
 
 // Right after the physics system is installed, so contact rules can test layers by name.

@@ -3,6 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 
+namespace engine
+{
+class GameObject;
+}
+
 #include <string>
 #include <vector>
 
@@ -11,6 +16,8 @@
 class ModelBaseSetting : public engine::Component
 {
 public:
+    /// Where the taste instructions stand over the dessert (the sundae cup and the cone holder have one).
+    virtual engine::GameObject* GetTasteTipsPos() const { return nullptr; }
     virtual std::vector<engine::Vector2> SetRegion(const std::string&) { return {}; }
     virtual void SetRegionType(int) {}
     virtual void HideRegionByIndex(int, int) {}

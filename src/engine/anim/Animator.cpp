@@ -37,6 +37,10 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller)
     controller_ = std::move(controller);
     layers_.assign(controller_ ? controller_->layers.size() : 0, LayerState{});
     triggers_.clear();
+    bools_.clear();
+    if (controller_)
+        for (const AnimatorController::Parameter& p : controller_->parameters)
+            bools_[p.name] = p.defaultValue;
     for (int i = 0; i < layerCount(); ++i)
     {
         Enter(i, controller_->layers[i].FindState(controller_->layers[i].defaultState), 0, 0);
@@ -57,6 +61,23 @@ void Animator::ResetTrigger(std::string_view name)
 bool Animator::IsTriggerSet(std::string_view name) const
 {
     return triggers_.find(name) != triggers_.end();
+}
+
+void Animator::SetBool(std::string_view name, bool value)
+{
+    auto it = bools_.find(name);
+    if (it == bools_.end())
+    {
+        Log::Error("Animator on " + gameObject()->name + " has no bool parameter " + std::string(name));
+        return;
+    }
+    it->second = value;
+}
+
+bool Animator::GetBool(std::string_view name) const
+{
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
 }
 
 bool Animator::HasState(int layer, std::string_view stateName) const
@@ -154,6 +175,10 @@ bool Animator::TryTransition(int layer)
         bool isFrom = tr.from == "Any" ? tr.to != l.state->name : tr.from == l.state->name;
         if (!isFrom) continue;
         if (tr.exitTime >= 0 && l.time / StateLength(l) < tr.exitTime) continue;
+        bool isMet = true;
+        for (const AnimatorController::Condition& c : tr.conditions)
+            isMet = isMet && GetBool(c.parameter) == c.value;
+        if (!isMet) continue;
         if (!tr.trigger.empty())
         {
             auto it = triggers_.find(tr.trigger);

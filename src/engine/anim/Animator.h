@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +34,12 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
+
+    /// Sets a bool parameter of the controller; transitions test it from the next advance. A name the
+    /// controller does not have is a logged content error.
+    void SetBool(std::string_view name, bool value);
+    /// The current value of a bool parameter (false for an unknown name).
+    bool GetBool(std::string_view name) const;
 
     /// Switches a layer to a state at once, at a normalised time (0 = start, 1 = one clip length), and
     /// shows its pose. An unknown state or layer is a logged content error and changes nothing.
@@ -71,6 +78,7 @@ private:
     std::shared_ptr<AnimatorController> controller_;
     std::vector<LayerState> layers_;
     std::set<std::string, std::less<>> triggers_;
+    std::map<std::string, bool, std::less<>> bools_;
     std::set<std::string> reportedPaths_;
     unsigned changeCount_ = 0; // bumped by every state change, so event handlers that switch state are seen
 };

@@ -53,6 +53,13 @@ const AnimatorController::State* AnimatorController::Layer::FindState(std::strin
     return nullptr;
 }
 
+const AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view parameterName) const
+{
+    for (const Parameter& p : parameters)
+        if (p.name == parameterName) return &p;
+    return nullptr;
+}
+
 std::shared_ptr<AnimatorController> AnimatorController::Load(std::string_view path)
 {
     EnsureLoader();
@@ -73,6 +80,21 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         return fail("expected an object with a list of layers");
     auto controller = std::make_shared<AnimatorController>();
     controller->name = std::string(source);
+    if (doc->contains("parameters"))
+    {
+        if (!(*doc)["parameters"].is_array()) return fail("parameters must be a list");
+        for (const Json& p : (*doc)["parameters"])
+        {
+            Parameter param;
+            std::string type = "bool";
+            if (!p.is_object() || !ReadText(p, "name", param.name, true) || !ReadText(p, "type", type, false) ||
+                type != "bool" || (p.contains("default") && !p["default"].is_boolean()))
+                return fail("each parameter needs a name, the type bool and may have a true or false default");
+            if (controller->FindParameter(param.name)) return fail("parameter " + param.name + " is named twice");
+            param.defaultValue = p.value("default", false);
+            controller->parameters.push_back(std::move(param));
+        }
+    }
     for (const Json& l : (*doc)["layers"])
     {
         Layer layer;
@@ -118,9 +140,26 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                     return fail(where + ": a transition leaves from " + tr.from + ", which does not exist");
                 if (!layer.FindState(tr.to))
                     return fail(where + ": a transition goes to " + tr.to + ", which does not exist");
-                if (tr.trigger.empty() && tr.exitTime < 0)
+                if (t.contains("conditions"))
+                {
+                    if (!t["conditions"].is_array())
+                        return fail(where + ": the conditions of a transition must be a list");
+                    for (const Json& c : t["conditions"])
+                    {
+                        Condition cond;
+                        if (!c.is_object() || !ReadText(c, "bool", cond.parameter, true) ||
+                            (c.contains("is") && !c["is"].is_boolean()))
+                            return fail(where + ": a condition names a bool and may say which value it needs");
+                        if (!controller->FindParameter(cond.parameter))
+                            return fail(where + ": a condition tests " + cond.parameter +
+                                        ", which is not a parameter");
+                        cond.value = c.value("is", true);
+                        tr.conditions.push_back(std::move(cond));
+                    }
+                }
+                if (tr.trigger.empty() && tr.exitTime < 0 && tr.conditions.empty())
                     return fail(where + ": the transition from " + tr.from + " to " + tr.to +
-                                " needs a trigger or an exitTime");
+                                " needs a trigger, an exitTime or a condition");
                 layer.transitions.push_back(std::move(tr));
             }
         }

@@ -13,10 +13,13 @@ class AnimationClip;
 ///   {"layers": [{"name": "Base", "defaultState": "Idle",
 ///     "states": [{"name": "Idle", "clip": "Anim/GuestIdle", "speed": 1}, ...],
 ///     "transitions": [{"from": "Any", "to": "Walk", "trigger": "Walk", "duration": 0.2},
-///                     {"from": "Wave", "to": "Idle", "exitTime": 1}]}]}
+///                     {"from": "Wave", "to": "Idle", "exitTime": 1},
+///                     {"from": "Idle", "to": "Shake", "conditions": [{"bool": "isShaking", "is": true}]}]}],
+///    "parameters": [{"name": "isShaking", "type": "bool", "default": false}]}
 /// A transition fires on its trigger, or without one once the state's normalised time reaches exitTime;
-/// with both it waits for the exit time and then for the trigger. "Any" leaves from every state but the
-/// target. The first transition that can fire wins, in the order written.
+/// with both it waits for the exit time and then for the trigger. Bool conditions must all hold as well
+/// (a transition may have only conditions). "Any" leaves from every state but the target. The first
+/// transition that can fire wins, in the order written.
 class AnimatorController
 {
 public:
@@ -26,6 +29,17 @@ public:
         std::shared_ptr<AnimationClip> clip; // may be empty: the state holds the pose
         float speed = 1;
     };
+    /// A bool parameter a transition tests; the animator keeps its current value.
+    struct Condition
+    {
+        std::string parameter;
+        bool value = true;
+    };
+    struct Parameter
+    {
+        std::string name;
+        bool defaultValue = false;
+    };
     struct Transition
     {
         std::string from; // a state name, or "Any"
@@ -33,6 +47,7 @@ public:
         std::string trigger; // empty: none
         float exitTime = -1; // < 0: none
         float duration = 0;  // cross-fade seconds
+        std::vector<Condition> conditions;
     };
     struct Layer
     {
@@ -46,6 +61,9 @@ public:
 
     std::string name;
     std::vector<Layer> layers;
+    std::vector<Parameter> parameters; // the bool parameters
+
+    const Parameter* FindParameter(std::string_view parameterName) const;
 
     /// The controller at a resource path (cached); nullptr with a logged error when missing or malformed.
     static std::shared_ptr<AnimatorController> Load(std::string_view path);

@@ -175,6 +175,12 @@ TEST_F(AnimatorTest, MalformedClipsAndControllersAreLoggedAndRefused)
         R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]}]})",
         R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
             "transitions": [{"from": "A", "to": "B", "trigger": "t", "duration": -1}]}]})",
+        R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
+            "transitions": [{"from": "A", "to": "B", "conditions": [{"bool": "b"}]}]}]})",
+        R"({"parameters": [{"name": "b", "type": "float"}], "layers": [{"states": [{"name": "A"}]}]})",
+        R"({"parameters": [{"name": "b"}, {"name": "b"}], "layers": [{"states": [{"name": "A"}]}]})",
+        R"({"parameters": [{"name": "b"}], "layers": [{"states": [{"name": "A"}, {"name": "B"}],
+            "transitions": [{"from": "A", "to": "B", "conditions": [{"bool": "b", "is": 1}]}]}]})",
     };
     for (const char* text : controllers)
     {
@@ -234,6 +240,45 @@ TEST_F(AnimatorTest, TriggersMoveBetweenStatesAndStayUntilUsed)
     a->SetTrigger("Walk");
     Frames(2);
     EXPECT_EQ(a->CurrentStateName(), "Walk");
+}
+
+TEST_F(AnimatorTest, BoolParametersGateTransitionsBothWays)
+{
+    // Idle -> Walk while "isWalking" holds (with or without a trigger), back when it clears.
+    Write("Anim/Bools", R"({"parameters": [{"name": "isWalking", "type": "bool"}, {"name": "isTired", "default": true}],
+        "layers": [{"defaultState": "Idle", "states": [{"name": "Idle", "clip": "Anim/Idle"},
+                   {"name": "Walk", "clip": "Anim/Walk"}, {"name": "Wave", "clip": "Anim/Wave"}],
+        "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"bool": "isWalking"}]},
+                        {"from": "Walk", "to": "Idle", "conditions": [{"bool": "isWalking", "is": false}]},
+                        {"from": "Walk", "to": "Wave", "trigger": "Wave",
+                         "conditions": [{"bool": "isTired", "is": false}]}]}]})");
+    auto* a = body->AddComponent<Animator>();
+    a->controllerPath = "Anim/Bools";
+    a->Awake();
+    ASSERT_NE(a->controller(), nullptr);
+    EXPECT_FALSE(a->GetBool("isWalking"));
+    EXPECT_TRUE(a->GetBool("isTired"));
+    Frames(3);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    a->SetBool("isWalking", true);
+    Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Walk");
+    // The trigger waits while its condition fails, and is taken once the condition holds.
+    a->SetTrigger("Wave");
+    Frames(2);
+    EXPECT_EQ(a->CurrentStateName(), "Walk");
+    EXPECT_TRUE(a->IsTriggerSet("Wave"));
+    a->SetBool("isWalking", false);
+    Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    a->SetBool("isTired", false);
+    a->SetBool("isWalking", true);
+    Frames(2);
+    EXPECT_EQ(a->CurrentStateName(), "Wave");
+    Log::Clear();
+    a->SetBool("isRunning", true);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "isRunning"));
+    EXPECT_FALSE(a->GetBool("isRunning"));
 }
 
 TEST_F(AnimatorTest, PlayFromANormalisedTimeWithSpeedZeroHoldsThePose)
