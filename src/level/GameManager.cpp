@@ -1,5 +1,6 @@
 // The level driver's creation, the choice of the level and its start.
 #include "level/GameManager.h"
+#include "sundae/SundaeStages.h"
 
 #include "data/DataCenter.h"
 #include "data/G.h"
@@ -92,6 +93,9 @@ void AttachAtOrigin(GameObject* child, GameObject* anchor)
     child->transform()->SetLocalRotation(engine::Quaternion::identity());
 }
 } // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
 
 void GameManager::Deserialize(engine::ComponentReader& r)
 {
@@ -359,6 +363,7 @@ void GameManager::InitOpenMouldWindow(bool hasOwnWindow)
         AddMcSeasoningCount = 50;
         bottle = SceneCreamMachine();
         mcSeasonings.clear();
+        sundaeStages = std::make_unique<SundaeStages>(*this);
         if (IsMakeMcFlurry()) originMcFlurryScale = {0.75f, 0.5f, 0.75f};
         PreferenceStore::SetInt(G::GAME_CUI_SKILL, 0);
         break;

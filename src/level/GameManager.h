@@ -38,6 +38,7 @@ class PopsicleSetting;
 class PourFluid;
 class TasteInstructionController;
 class MouldSliderController;
+class SundaeStages;
 
 /// The level driver: one per load of the level scene. It chooses the level, sets it up, routes every touch
 /// to the operation of the current phase and ends the level. The stages share their state through its
@@ -238,6 +239,8 @@ public:
     engine::FluidSolver* os = nullptr; // the scene's fluid solver, when the scene has one
 
     // Life cycle.
+    GameManager();
+    ~GameManager() override;
     void Deserialize(engine::ComponentReader& reader) override;
     void Awake() override;
     void OnEnable() override;
@@ -427,6 +430,17 @@ public:
     /// The component that steps the level's fluid, made with a solver when the scene has none.
     PourFluid* EnsurePourFluid();
 
+    /// The sundae's (and the cone's shared) stages; made for those desserts when the level starts.
+    SundaeStages* Sundae() const { return sundaeStages.get(); }
+    void ChooseToShakeBtn();
+    // The cream machine's taste levers.
+    void LeverSetCurrent(int index);
+    engine::GameObject* LeverCurrent() const;
+    void LeverSetColor(int index, engine::Color color);
+    void LeverRotate(engine::Vector3 eulerAngle);
+    engine::Color LeverCurrentColor() const;
+    engine::Vector3 leverAngles; // the angles the current lever was last set to
+
     // Operations of the menus on the driver: result staging, pots, scene upgrades.
     void ResultPanelShow();
     /// The rating of the pour that just ended, shown over the HUD.
@@ -459,6 +473,10 @@ public:
     void Event(std::string_view, const EventMap&) {}
 
 private:
+    friend class SundaeStages;
+    std::unique_ptr<SundaeStages> sundaeStages;
+    int curLeverIndex = -1;
+    engine::Color leverColors[3];
     engine::Routine IdleExpression();
     engine::Routine ShowOffPopsicleSequence();
     void ChooseGlobalLevel(GameData& gd);
@@ -489,6 +507,7 @@ private:
     engine::GameObject* SceneBottomPad() const;
     engine::GameObject* SceneMcCup() const;
     engine::GameObject* SceneConeContainer() const;
+    engine::GameObject* SceneConeCream() const;
     void SceneExitSoildColor();
     void SceneHideAll();
     bool SceneIsFail() const;
@@ -528,6 +547,7 @@ private:
     void HudShowDone(bool isShown);
     void HudCelebration(float value);
     void HudShowTargetBackdrop(bool isShown);
+    void HudPlaceTargetBackdrop(engine::Vector3 localPosition);
     engine::GameObject* HudMarkerLayer() const;
     void GuestHideOrderIcon();
     engine::GameObject* SceneMouldLidAnchor() const;

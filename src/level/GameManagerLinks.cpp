@@ -125,6 +125,11 @@ GameObject* GameManager::SceneMcCup() const
     return GameScene::instance ? GameScene::instance->mcCup : nullptr;
 }
 
+GameObject* GameManager::SceneConeCream() const
+{
+    return GameScene::instance ? GameScene::instance->coneIceCreamGo : nullptr;
+}
+
 GameObject* GameManager::SceneConeContainer() const
 {
     return GameScene::instance ? GameScene::instance->coneIceCreamContainer : nullptr;

@@ -19,6 +19,7 @@
 #include "sdk/AnalyticsManager.h"
 #include "sdk/KeloSDKManager.h"
 #include "sdk/SDKManager.h"
+#include "sundae/SundaeStages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -136,6 +137,11 @@ void GameManager::ChooseMould()
     {
         if (!isHudChoiceRows) HudFillModelButtons();
         HudShowModelButtons(true);
+    }
+    else if (sundaeStages)
+    {
+        HudPlaceTargetBackdrop({-308, 341, 0});
+        sundaeStages->ShowMcTaste();
     }
 }
 
@@ -330,6 +336,9 @@ void GameManager::SetInvokeEmitter()
     HudInitPopsicleUI(0);
     SetEmitterTagPosition();
     isFirstChooseWater = false;
+    if (sundaeStages)
+        for (int i = 0; i < 3 && i < static_cast<int>(emitterColors.size()); ++i)
+            LeverSetColor(i, emitterColors[static_cast<size_t>(i)]);
 }
 
 void GameManager::SetEmitterTagPosition()
@@ -417,7 +426,10 @@ void GameManager::ChooseWaterButtonOnClick(int colorType)
                                 "um_g_taste_name", name, "um_g_event_status", status});
 
     if (IsMakeMcFlurry() || IsMakeConeIceCream())
+    {
+        LeverSetCurrent(colorType);
         HudSetTipIcon("SpritePrefab/Taste/" + name);
+    }
     else
     {
         const char* folder = IsMakePopsicle()                             ? "SpritePrefab/Taste/"
@@ -513,6 +525,9 @@ void GameManager::ShowEmitterButtons()
         }
     }
     if (!emitterPosXZ.empty()) SetEmitterTagPosition();
+    if (sundaeStages && !emitterPosXZ.empty())
+        for (int i = 0; i < 3 && i < static_cast<int>(emitterColors.size()); ++i)
+            LeverSetColor(i, emitterColors[static_cast<size_t>(i)]);
     HudShowTasteButtons(!emitterPosXZ.empty());
     HudShowHoldHint(false);
 }

@@ -12,6 +12,7 @@
 #include "popsicle/ModelController.h"
 #include "popsicle/PourEmitter.h"
 #include "popsicle/PourFluid.h"
+#include "sundae/SundaeStages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,7 @@ void GameManager::PourWaterStart()
         for (GameObject* marker : modelController->Markers())
             marker->SetActive(false);
     if (IsMakeSnapperBake() && curEmitterIndex == 2) co = StartRoutine(HideEmitterParticle());
+    if (IsMakeMcFlurry() && sundaeStages) sundaeStages->PourWaterStart(false);
 
     if (pourTime <= AddWaterMaxTime)
     {
@@ -184,6 +186,7 @@ void GameManager::PourWaterStart()
         lastEmitterRadius = radius;
         lastParticleScale = scale;
         isFirstPourWater = true;
+        if (IsMakeMcFlurry() && sundaeStages) sundaeStages->PourWaterStart(true);
     }
     Invoke("JudgeIsPlaySoundEffect", 0.1f, [this] { JudgeIsPlaySoundEffect(); });
 }
@@ -203,6 +206,7 @@ void GameManager::PourWater()
         emitterTimer += Time::deltaTime;
         pourTime += Time::deltaTime;
         HudSetTipFill(pourTime / (t * 100.0f / 85.0f));
+        if (IsMakeMcFlurry() && sundaeStages) sundaeStages->PourWaterHeld();
         timer += Time::deltaTime;
         if (timer > duration)
         {
@@ -258,6 +262,7 @@ void GameManager::PourWaterUp()
 {
     HideClickCoinFx();
     if (IsMakeSnapperBake() && curEmitterIndex == 2 && co) StopRoutine(co);
+    if (IsMakeMcFlurry() && sundaeStages) sundaeStages->PourWaterUp();
     if (PourEmitter* pour = EmitterOf(curEmitter)) pour->SetSpeed(0);
     size_t i = static_cast<size_t>(std::max(0, curEmitterIndex));
     if (i >= EmitterTimes.size()) return;

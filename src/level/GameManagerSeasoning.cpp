@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "level/GameManagerStagesSupport.h"
 #include "popsicle/SeasoningController.h"
+#include "sundae/SundaeStages.h"
 
 #include <algorithm>
 
@@ -53,11 +54,10 @@ void GameManager::AddSeasoning()
         else
             Invoke("AddSeasoningArrive", 0.8f, arrive);
     }
-    else if (IsMakeMcFlurry() || IsMakeConeIceCream())
-    {
-        // The sundae and cone branches belong to their own stages.
-        engine::Log::Warning("The toppings of this dessert are not built yet");
-    }
+    else if (IsMakeMcFlurry() && sundaeStages)
+        sundaeStages->EnterToppings();
+    else if (IsMakeConeIceCream() && sundaeStages)
+        sundaeStages->EnterCupChoice();
     else
         CloseMould();
     HudShowToAddSeasoning(false);

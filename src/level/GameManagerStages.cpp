@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "level/GameManager.h"
 #include "popsicle/MouldSliderController.h"
+#include "sundae/SundaeStages.h"
 
 #include <algorithm>
 
@@ -21,17 +22,40 @@ void GameManager::MakeIceCreamEnd(bool) {}
 
 void GameManager::MakeIceCream_() {}
 
-void GameManager::RayToSelectSeasoningBottle() {}
+void GameManager::RayToSelectSeasoningBottle()
+{
+    if (sundaeStages) sundaeStages->RayToSelectSeasoningBottle();
+}
 
-void GameManager::AddMcSeasoning() {}
+void GameManager::AddMcSeasoning()
+{
+    if (sundaeStages) sundaeStages->AddMcSeasoning();
+}
 
-void GameManager::AddMcSeasoningUp() {}
+void GameManager::AddMcSeasoningUp()
+{
+    if (sundaeStages) sundaeStages->AddMcSeasoningUp();
+}
 
-void GameManager::McShakingStart() {}
+void GameManager::McShakingStart()
+{
+    if (sundaeStages) sundaeStages->McShakingStart();
+}
 
-void GameManager::CameraShake() {}
+void GameManager::CameraShake()
+{
+    if (sundaeStages) sundaeStages->CameraShake();
+}
 
-void GameManager::McShakingUp() {}
+void GameManager::McShakingUp()
+{
+    if (sundaeStages) sundaeStages->McShakingUp();
+}
+
+void GameManager::ChooseToShakeBtn()
+{
+    if (sundaeStages) sundaeStages->ChooseToShakeBtn();
+}
 
 void GameManager::LocateSpoon() {}
 

@@ -231,6 +231,12 @@ void GameManager::HudShowTargetBackdrop(bool isShown)
     if (TapPanel* hud = HudOf(tapPanel)) ShowPart(hud->targetFoodBg, isShown);
 }
 
+void GameManager::HudPlaceTargetBackdrop(engine::Vector3 localPosition)
+{
+    if (TapPanel* hud = HudOf(tapPanel))
+        if (hud->targetFoodBg) hud->targetFoodBg->transform()->SetLocalPosition(localPosition);
+}
+
 GameObject* GameManager::HudMarkerLayer() const
 {
     return tapPanel;

@@ -5,6 +5,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/fluid/FluidColliderComponent.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/resources/Resources.h"
@@ -50,17 +53,27 @@ void SeasoningController::OnInit()
             });
 }
 
-void SeasoningController::McOnInit()
+void SeasoningController::McOnInit(engine::Vector3 emissionPoint)
 {
     if (!meshSeasoning.empty())
         if (auto* filter = GetComponent<engine::MeshFilter>())
             filter->SetMesh(engine::Resources::Load<engine::Mesh>(meshSeasoning[static_cast<size_t>(
                 Random::Range(0, static_cast<int>(meshSeasoning.size())))]));
-    transform()->SetLocalEulerAngles({static_cast<float>(Random::Range(0, 90)),
-                                      static_cast<float>(Random::Range(0, 90)),
-                                      static_cast<float>(Random::Range(0, 90))});
-    transform()->Translate({Random::Range(-0.25f, 0.25f), 0, Random::Range(-0.125f, 0.125f)},
-                           engine::Space::World);
+    // The grain's hull is its drawn shape; the fluid sees it as a small ball.
+    if (!GetComponent<engine::MeshCollider>()) gameObject()->AddComponent<engine::MeshCollider>();
+    if (!GetComponent<engine::FluidColliderComponent>())
+    {
+        auto* fluid = gameObject()->AddComponent<engine::FluidColliderComponent>();
+        fluid->shape = engine::FluidColliderShape::Sphere;
+        fluid->radius = 0.03f;
+    }
+    float x = Random::Range(-0.25f, 0.25f);
+    float z = Random::Range(-0.125f, 0.125f);
+    transform()->SetPosition(emissionPoint + engine::Vector3{x, 0, z});
+    transform()->SetEulerAngles({static_cast<float>(Random::Range(0, 90)),
+                                 static_cast<float>(Random::Range(0, 90)),
+                                 static_cast<float>(Random::Range(0, 90))});
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetVelocity({0, -1, 0});
 }
 
 void SeasoningController::OnContact(GameObject* other)
@@ -69,5 +82,10 @@ void SeasoningController::OnContact(GameObject* other)
     if (other->layer == 8 || other->CompareTag("popsicle"))
         isTrigger = true;
     else if (other->layer == Layers::NameToLayer("coneIceCream"))
+    {
+        // The piece stops where it touched the cone.
+        if (auto* fluid = GetComponent<engine::FluidColliderComponent>()) GameObject::Destroy(fluid);
+        if (auto* body = GetComponent<engine::Rigidbody>()) body->isKinematic = true;
         isTrigger = true;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Vector.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     /// A popsicle piece: placed in the jar's mouth and dropped onto the liquid.
     void OnInit();
     /// A sundae grain: a random shape dropped from the bottle's emission point.
-    void McOnInit();
+    void McOnInit(engine::Vector3 emissionPoint);
     /// The contact rule: the piece has landed on the popsicle, or stops on the cone.
     void OnContact(engine::GameObject* other);
 };

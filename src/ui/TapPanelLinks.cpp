@@ -74,7 +74,10 @@ float TapPanel::LinkDecorateCurPercent() const
 }
 
 // The cream machine's levers take the taste colours when the first taste row is filled.
-void TapPanel::LinkSetLeverColor(int, const engine::Color&) {}
+void TapPanel::LinkSetLeverColor(int index, const engine::Color& color)
+{
+    if (GameManager* gm = Driver()) gm->LeverSetColor(index, color);
+}
 
 // The cone's target picture colours its own swirl (TargetConeIceCreamSetting).
 void TapPanel::LinkInitTargetCone(engine::GameObject*) {}
@@ -123,7 +126,10 @@ void TapPanel::OnToAddCuiPiClick()
     if (GameManager* gm = Driver()) gm->AddCuiPiFinish_();
 }
 
-void TapPanel::OnToShakeClick() {}
+void TapPanel::OnToShakeClick()
+{
+    if (GameManager* gm = Driver()) gm->ChooseToShakeBtn();
+}
 
 void TapPanel::OnResetClick()
 {

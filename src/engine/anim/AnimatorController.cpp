@@ -87,10 +87,13 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         {
             Parameter param;
             std::string type = "bool";
-            if (!p.is_object() || !ReadText(p, "name", param.name, true) || !ReadText(p, "type", type, false) ||
-                type != "bool" || (p.contains("default") && !p["default"].is_boolean()))
-                return fail("each parameter needs a name, the type bool and may have a true or false default");
-            if (controller->FindParameter(param.name)) return fail("parameter " + param.name + " is named twice");
+            if (!p.is_object() || !ReadText(p, "name", param.name, true) ||
+                !ReadText(p, "type", type, false) || type != "bool" ||
+                (p.contains("default") && !p["default"].is_boolean()))
+                return fail(
+                    "each parameter needs a name, the type bool and may have a true or false default");
+            if (controller->FindParameter(param.name))
+                return fail("parameter " + param.name + " is named twice");
             param.defaultValue = p.value("default", false);
             controller->parameters.push_back(std::move(param));
         }
@@ -149,7 +152,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                         Condition cond;
                         if (!c.is_object() || !ReadText(c, "bool", cond.parameter, true) ||
                             (c.contains("is") && !c["is"].is_boolean()))
-                            return fail(where + ": a condition names a bool and may say which value it needs");
+                            return fail(where +
+                                        ": a condition names a bool and may say which value it needs");
                         if (!controller->FindParameter(cond.parameter))
                             return fail(where + ": a condition tests " + cond.parameter +
                                         ", which is not a parameter");

@@ -245,7 +245,8 @@ TEST_F(AnimatorTest, TriggersMoveBetweenStatesAndStayUntilUsed)
 TEST_F(AnimatorTest, BoolParametersGateTransitionsBothWays)
 {
     // Idle -> Walk while "isWalking" holds (with or without a trigger), back when it clears.
-    Write("Anim/Bools", R"({"parameters": [{"name": "isWalking", "type": "bool"}, {"name": "isTired", "default": true}],
+    Write("Anim/Bools",
+          R"({"parameters": [{"name": "isWalking", "type": "bool"}, {"name": "isTired", "default": true}],
         "layers": [{"defaultState": "Idle", "states": [{"name": "Idle", "clip": "Anim/Idle"},
                    {"name": "Walk", "clip": "Anim/Walk"}, {"name": "Wave", "clip": "Anim/Wave"}],
         "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"bool": "isWalking"}]},
