@@ -475,8 +475,6 @@ public:
 private:
     friend class SundaeStages;
     std::unique_ptr<SundaeStages> sundaeStages;
-    int curLeverIndex = -1;
-    engine::Color leverColors[3];
     engine::Routine IdleExpression();
     engine::Routine ShowOffPopsicleSequence();
     void ChooseGlobalLevel(GameData& gd);

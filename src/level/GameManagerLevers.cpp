@@ -1,54 +1,50 @@
-// The cream machine's taste levers: one per taste slot, coloured like the taste buttons, the current one
-// turned open while the cream flows.
+// The cream machine's taste levers, reached through the machine's own component.
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "level/GameManager.h"
+#include "streams/McEmitterSetting.h"
 
 using engine::GameObject;
 
 namespace
 {
-GameObject* LeverAt(GameObject* machine, int index)
+McEmitterSetting* MachineOf(GameObject* machine)
 {
-    engine::Transform* levers = machine ? machine->transform()->Find("Levers") : nullptr;
-    if (!levers || index < 0 || index >= levers->childCount()) return nullptr;
-    return levers->GetChild(index)->gameObject();
+    return machine ? machine->GetComponent<McEmitterSetting>() : nullptr;
 }
 } // namespace
 
 void GameManager::LeverSetCurrent(int index)
 {
-    if (!LeverAt(SceneCreamMachine(), index))
-    {
-        engine::Log::Error("The cream machine has no lever " + std::to_string(index));
-        return;
-    }
-    curLeverIndex = index;
+    if (McEmitterSetting* m = MachineOf(SceneCreamMachine())) m->SetCurCaoKong(index);
 }
 
 GameObject* GameManager::LeverCurrent() const
 {
-    return LeverAt(SceneCreamMachine(), curLeverIndex);
+    McEmitterSetting* m = MachineOf(SceneCreamMachine());
+    return m ? m->GetCurCaoKao() : nullptr;
 }
 
 void GameManager::LeverSetColor(int index, engine::Color color)
 {
-    GameObject* lever = LeverAt(SceneCreamMachine(), index);
-    if (!lever) return;
-    leverColors[index] = color;
-    engine::Transform* knob = lever->transform()->Find("Knob");
-    auto* r = (knob ? knob->gameObject() : lever)->GetComponentInChildren<engine::Renderer>(true);
-    if (r) r->material()->SetColor("_Color", color);
+    if (McEmitterSetting* m = MachineOf(SceneCreamMachine())) m->SetCaokongColor(index, color);
 }
 
 void GameManager::LeverRotate(engine::Vector3 eulerAngle)
 {
-    if (GameObject* lever = LeverCurrent()) lever->transform()->SetEulerAngles(eulerAngle);
+    McEmitterSetting* m = MachineOf(SceneCreamMachine());
+    if (m && m->GetCurCaoKao()) m->RotateCaokong(eulerAngle);
 }
 
 engine::Color GameManager::LeverCurrentColor() const
 {
-    return curLeverIndex >= 0 && curLeverIndex < 3 ? leverColors[curLeverIndex] : engine::Color::white();
+    // The lever wears the colour of the taste poured through it (its knob, as the machine colours it).
+    GameObject* lever = LeverCurrent();
+    if (!lever) return engine::Color::white();
+    engine::Transform* knob = lever->transform()->Find("Knob");
+    engine::Renderer* r = lever->GetComponent<engine::Renderer>();
+    if (!r && knob) r = knob->gameObject()->GetComponent<engine::Renderer>();
+    if (!r) r = lever->GetComponentInChildren<engine::Renderer>(true);
+    return r ? r->material()->GetColor("_Color") : engine::Color::white();
 }

@@ -270,6 +270,12 @@ machine = child(root, 'McEmitterMachine')
 # The sundae's cream leaves from the outlet under the machine body (the pour looks for it on the first child).
 put_child(child(machine, 'Body'), {'name': 'EmitterOutlet', 'position': [0, -0.82, 0.1]})
 
+# The bottles stand on a raised stand behind the cup, high enough to be seen (and tapped) over its rim.
+shelf = child(root, 'McFlurryShelf')
+child(shelf, 'Shelf')['scale'] = [1, 3.1, 0.45]
+for place in child(shelf, 'McSeasonBottleParent')['children']:
+    place['position'][1] = 0.77
+
 churn = child(root, 'McChurnMachine')
 put_component(churn, {'type': 'McFlurryShakeMachineController', 'switchOnTran': {'ref': 'McChurnMachine/Switch'}})
 put_component(churn, {'type': 'Animator', 'controller': 'Anim/ChurnMachine'})
