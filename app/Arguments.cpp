@@ -2,6 +2,7 @@
 
 #include "engine/platform/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -40,7 +41,11 @@ std::string Arguments::Usage()
         "  --frames N | --seconds S how long a headless run lasts\n"
         "  --dump FILE              write the run's record as JSON after the last frame\n"
         "  --autoplay N             play N levels with the built-in player\n"
-        "  --screenshot FILE --at S write a PNG of the frame at S seconds and exit\n"
+        "  --autoplay-release F     the built-in player lets go of every timed hold at F (0 < F <= 1)\n"
+        "                           of its timer; 1 holds to the end (default: the perfect window)\n"
+        "  --screenshot FILE --at S write a PNG of the frame at S seconds and exit; --at 2,5.5,12\n"
+        "                           writes one per time, FILE holding % for the time (shot-%.png)\n"
+        "  --record FILE            window: write the touches, clicks and keys as a script to replay\n"
         "  --windowed WxH           window size (default fits the display)\n"
         "  --fullscreen             full-screen window\n"
         "  --now 'YYYY-MM-DD HH:MM:SS'  pin the date and time the game sees\n";
@@ -75,7 +80,8 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
         else if (arg == "--fullscreen")
             a.fullscreen = true;
         else if (arg == "--save-dir" || arg == "--resources" || arg == "--game-data" || arg == "--scene" ||
-                 arg == "--script" || arg == "--dump" || arg == "--screenshot" || arg == "--now")
+                 arg == "--script" || arg == "--dump" || arg == "--screenshot" || arg == "--now" ||
+                 arg == "--record")
         {
             auto v = need(arg.c_str());
             if (!v || v->empty()) return arg + " needs a value";
@@ -87,6 +93,7 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
             if (arg == "--dump") a.dump = *v;
             if (arg == "--screenshot") a.screenshot = *v;
             if (arg == "--now") a.now = *v;
+            if (arg == "--record") a.record = *v;
         }
         else if (arg == "--seed")
         {
@@ -111,16 +118,43 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
             if (!v || !ParseInt(*v, 1, 100000LL, n)) return "--autoplay needs a number of levels (1 or more)";
             a.autoplay = static_cast<int>(n);
         }
-        else if (arg == "--seconds" || arg == "--at")
+        else if (arg == "--autoplay-release")
+        {
+            auto v = need("--autoplay-release");
+            double d;
+            if (!v || !ParseDouble(*v, d) || d <= 0 || d > 1)
+                return "--autoplay-release needs a fraction of the timer over 0 and at most 1, for example "
+                       "0.75";
+            a.autoplayRelease = static_cast<float>(d);
+        }
+        else if (arg == "--seconds")
         {
             auto v = need(arg.c_str());
             double d;
             if (!v || !ParseDouble(*v, d) || d < 0 || d > 1e7)
                 return arg + " needs a number of seconds (0 or more)";
-            if (arg == "--seconds")
-                a.seconds = d;
-            else
-                a.screenshotAt = d;
+            a.seconds = d;
+        }
+        else if (arg == "--at")
+        {
+            auto v = need(arg.c_str());
+            if (!v) return "--at needs seconds (0 or more), or a list such as 2,5.5,12";
+            a.screenshotAt.clear();
+            for (size_t from = 0;;)
+            {
+                size_t comma = v->find(',', from);
+                std::string item =
+                    v->substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                double d;
+                if (!ParseDouble(item, d) || d < 0 || d > 1e7)
+                    return "--at " + *v + ": '" + item + "' is not a number of seconds (0 or more)";
+                a.screenshotAt.push_back(d);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+            std::sort(a.screenshotAt.begin(), a.screenshotAt.end());
+            a.screenshotAt.erase(std::unique(a.screenshotAt.begin(), a.screenshotAt.end()),
+                                 a.screenshotAt.end());
         }
         else if (arg == "--windowed")
         {
@@ -176,8 +210,22 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
         }
     }
     if (a.frames && a.seconds) return "--frames and --seconds cannot be used together";
-    if (!a.screenshot.empty() && !a.screenshotAt) return "--screenshot needs --at SECONDS";
-    if (a.screenshotAt && a.screenshot.empty()) return "--at goes with --screenshot FILE";
+    if (!a.screenshot.empty() && a.screenshotAt.empty()) return "--screenshot needs --at SECONDS";
+    if (!a.screenshotAt.empty() && a.screenshot.empty()) return "--at goes with --screenshot FILE";
+    if (a.screenshotAt.size() > 1 && a.screenshot.find('%') == std::string::npos)
+        return "--screenshot " + a.screenshot + ": several --at times need % in the file name for the time";
+    if (a.autoplayRelease && !a.autoplay) return "--autoplay-release goes with --autoplay N";
     if (a.fullscreen && a.windowWidth) return "--fullscreen and --windowed cannot be used together";
     return std::nullopt;
+}
+
+std::string Arguments::ScreenshotFile(const std::string& pattern, double seconds)
+{
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, seconds);
+    std::string shown = ec == std::errc() ? std::string(text, end) : std::to_string(seconds);
+    std::string out;
+    for (char c : pattern)
+        out += c == '%' ? shown : std::string(1, c);
+    return out;
 }

@@ -28,13 +28,17 @@ struct Arguments
     std::optional<double> seconds;
     std::string dump;
     std::string screenshot;
-    std::optional<double> screenshotAt;
+    std::vector<double> screenshotAt; // ascending, each once
+    std::string record;
     int windowWidth = 0, windowHeight = 0;
     bool fullscreen = false;
     std::optional<int> autoplay;
+    std::optional<float> autoplayRelease;
     std::string now;
 
     /// Parses argv; on a bad argument returns the one-line message to print.
     static std::optional<std::string> Parse(int argc, char** argv, Arguments& out);
     static std::string Usage();
+    /// The screenshot file for a time: FILE with '%' replaced by the seconds, written shortest (2, 5.5).
+    static std::string ScreenshotFile(const std::string& pattern, double seconds);
 };

@@ -4,16 +4,21 @@
 #include <string>
 #include <vector>
 
-/// The touches and button presses a headless run feeds, one JSON object a line:
+/// The touches, button presses and keys a run feeds, one JSON object a line (lines starting with '#'
+/// are comments):
 ///   {"t": S, "do": "down"|"move"|"up", "x": X, "y": Y}   (X, Y normalised, origin bottom-left)
 ///     with "finger": true the press is a touch of one finger instead of the mouse button
 ///   {"t": S, "do": "click", "path": "Canvas/..."}
+///   {"t": S, "do": "select", "path": "Canvas/...", "index": N}   option N of a drop-down
+///   {"t": S, "do": "key", "key": "Escape"}   presses and lets go of a key (SDL key names)
 struct ScriptStep
 {
     double t = 0;
     std::string action;
-    float x = 0, y = 0;
+    double x = 0, y = 0;
     std::string path;
+    int index = 0;
+    std::string key;
     bool isFinger = false;
     int line = 0;
 };

@@ -1,5 +1,5 @@
-// The small scene that stands in when no game scene is asked for: a probe that counts presses and a
-// button, so the runner's script and dump can be checked end to end.
+// The small scene that stands in when no game scene is asked for: a probe that counts presses and keys,
+// and a button, so the runner's script and dump can be checked end to end.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +27,13 @@ public:
             PreferenceStore::SetString("TestLastUp", std::to_string(static_cast<int>(p.x)) + "," +
                                                          std::to_string(static_cast<int>(p.y)));
         }
+        // The keys the game acts on, in the order they were pressed.
+        for (const char* key : {"Escape", "F11", "Return"})
+            if (Input::GetKeyDown(key))
+            {
+                std::string keys = PreferenceStore::GetString("TestKeys");
+                PreferenceStore::SetString("TestKeys", keys.empty() ? key : keys + "," + key);
+            }
     }
 };
 

@@ -1,5 +1,6 @@
 // The game's entry point: the window build and the headless runner share everything but the frame pacing.
 #include "Arguments.h"
+#include "Recorder.h"
 #include "Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Screenshot.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Dropdown.h"
 #include "level/autoplay/AutoPlayer.h"
 
 #include <charconv>
@@ -91,58 +93,102 @@ bool ParseNow(const std::string& text, std::chrono::system_clock::time_point& ou
     return true;
 }
 
-/// Presses the button a script step names; a name without '/' must match exactly one active button.
-void ClickPath(const std::string& path)
+/// The active objects a script step names: a path, or a bare name matched anywhere in the scenes.
+std::vector<GameObject*> FindNamed(const std::string& path)
 {
     Engine* e = Engine::instance;
-    std::vector<Clickable*> found;
+    std::vector<GameObject*> found;
     auto consider = [&](GameObject* go)
     {
-        if (!go || !go->activeInHierarchy()) return;
-        for (auto& c : go->components())
-            if (auto* cl = dynamic_cast<Clickable*>(c.get())) found.push_back(cl);
+        if (go && go->activeInHierarchy()) found.push_back(go);
     };
     if (path.find('/') != std::string::npos)
     {
         for (Scene* s : {e->activeScene(), e->persistentScene()})
             if (GameObject* go = s->Find(path); go && found.empty()) consider(go);
+        return found;
     }
-    else
+    for (Scene* s : {e->activeScene(), e->persistentScene()})
     {
-        for (Scene* s : {e->activeScene(), e->persistentScene()})
+        std::vector<Transform*> stack;
+        for (GameObject* r : s->roots())
+            stack.push_back(r->transform());
+        while (!stack.empty())
         {
-            std::vector<Transform*> stack;
-            for (GameObject* r : s->roots())
-                stack.push_back(r->transform());
-            while (!stack.empty())
-            {
-                Transform* t = stack.back();
-                stack.pop_back();
-                if (t->gameObject()->name == path) consider(t->gameObject());
-                for (Transform* c : t->children())
-                    stack.push_back(c);
-            }
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (t->gameObject()->name == path) consider(t->gameObject());
+            for (Transform* c : t->children())
+                stack.push_back(c);
         }
     }
-    if (found.size() != 1)
-    {
-        Log::Error("Script click " + path + ": " + (found.empty() ? "no active button" : "several buttons") +
-                   " of that name");
-        return;
-    }
-    if (!found[0]->CanClick())
-    {
-        Log::Warning("Script click " + path + ": the button does not take taps now");
-        return;
-    }
-    found[0]->Click();
+    return found;
 }
 
-void FeedStep(const ScriptStep& s)
+/// The one component of type T on the objects a step names; logs why not and returns nullptr otherwise.
+template <class T> T* FindOne(const ScriptStep& step, const char* what)
 {
-    Vector2 p{s.x * static_cast<float>(Screen::width), s.y * static_cast<float>(Screen::height)};
-    if (s.action == "click")
-        ClickPath(s.path);
+    std::vector<T*> found;
+    for (GameObject* go : FindNamed(step.path))
+        for (auto& c : go->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    if (found.size() == 1) return found[0];
+    Log::Error("Script " + step.action + " " + step.path + ": " +
+               (found.empty() ? std::string("no active ") + what : std::string("several ") + what + "s") +
+               " of that name");
+    return nullptr;
+}
+
+/// Presses the button a script step names; a name without '/' must match exactly one active button.
+void ClickPath(const ScriptStep& step)
+{
+    Clickable* button = FindOne<Clickable>(step, "button");
+    if (!button) return;
+    if (!button->CanClick())
+    {
+        Log::Warning("Script click " + step.path + ": the button does not take taps now");
+        return;
+    }
+    button->Click();
+}
+
+/// Picks an option of the drop-down a script step names, as a player choosing it from the open list.
+void SelectPath(const ScriptStep& step)
+{
+    Dropdown* list = FindOne<Dropdown>(step, "drop-down");
+    if (!list) return;
+    int count = static_cast<int>(list->options.size());
+    if (step.index < 0 || step.index >= count)
+    {
+        Log::Error("Script select " + step.path + ": no option " + std::to_string(step.index) + " (it has " +
+                   std::to_string(count) + ")");
+        return;
+    }
+    if (!list->CanClick())
+    {
+        Log::Warning("Script select " + step.path + ": the drop-down does not take taps now");
+        return;
+    }
+    list->SetValue(step.index);
+}
+
+void FeedStep(const ScriptStep& s, Recorder& recorder)
+{
+    // In double, so a recorded position comes back to the very pixel it was read at.
+    Vector2 p{static_cast<float>(s.x * Screen::width), static_cast<float>(s.y * Screen::height)};
+    if (s.action == "click" || s.action == "select")
+    {
+        if (recorder.IsOpen()) recorder.Note(s);
+        if (s.action == "click")
+            ClickPath(s);
+        else
+            SelectPath(s);
+    }
+    else if (s.action == "key")
+    {
+        Input::SetKey(s.key, true);
+        Input::SetKey(s.key, false);
+    }
     else if (s.isFinger)
     {
         // One finger: it begins, moves and ends as fed; the input model keeps it stationary in between.
@@ -174,9 +220,31 @@ nlohmann::json BuildDump(Engine& engine)
     for (const LogEntry& e : Log::Entries())
         log.push_back({{"level", Log::LevelName(e.level)}, {"text", e.text}});
     d["log"] = log;
+    // A finished built-in player reports the level it played, not the next one its last press opened.
+    const nlohmann::json& left = AutoPlayer::IsFinished() ? AutoPlayer::LastLevelSections() : nullptr;
     for (auto& [key, section] : Dump::All())
-        d[key] = section();
+        d[key] = left.is_object() && left.contains(key) ? left[key] : section();
     return d;
+}
+
+/// The frame whose end a time in seconds falls on.
+int FrameAt(double seconds)
+{
+    return static_cast<int>(seconds / kFrameTime + 0.5);
+}
+
+/// What a recorded run starts from, for its record's first line: replayed with these, it runs the same.
+nlohmann::json RunStart()
+{
+    std::time_t t = std::chrono::system_clock::to_time_t(WallClock::Now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char now[32];
+    std::strftime(now, sizeof now, "%Y-%m-%d %H:%M:%S", &tm);
+    nlohmann::json prefs = nlohmann::json::object();
+    for (auto& [key, value] : PreferenceStore::All())
+        std::visit([&](auto&& v) { prefs[key] = v; }, value);
+    return {{"seed", LaunchOptions::seed}, {"now", now}, {"prefs", prefs}};
 }
 
 /// The first scene: the boot start-up when the game has one, else the scene asked for or the test scene.
@@ -213,6 +281,8 @@ int main(int argc, char** argv)
     }
     if (args.headless && !args.screenshot.empty())
         return Fail("--screenshot needs the window (drop --headless)");
+    if (args.headless && !args.record.empty())
+        return Fail("--record needs the window (drop --headless; a headless run replays its --script)");
     if (!args.resourcesDir.empty() && !fs::is_directory(args.resourcesDir))
         return Fail("no resources folder " + args.resourcesDir);
     std::chrono::system_clock::time_point now;
@@ -224,12 +294,20 @@ int main(int argc, char** argv)
     }
     Resources::SetSearchPaths(ResourceFolders(args.resourcesDir));
     if (!args.scene.empty() && !Engine::HasScene(args.scene)) return Fail("unknown scene " + args.scene);
+    // Last of the checks: opening the record is the first thing written.
+    Recorder recorder;
+    if (!args.record.empty())
+        if (auto err = recorder.Open(args.record)) return Fail(*err);
 
     LaunchOptions::headless = args.headless;
     LaunchOptions::sceneOverride = args.scene;
     LaunchOptions::gameDataFile = args.gameData;
     LaunchOptions::seed = args.seed.value_or(0);
     if (!args.now.empty()) WallClock::pinned = now;
+    // A recorded run keeps the clock it started at, so that its replay, pinned to it, sees the same.
+    if (recorder.IsOpen() && !WallClock::pinned)
+        WallClock::pinned =
+            std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
     LaunchOptions::saveDir = args.saveDir.empty() ? DefaultSaveDir() : fs::path(args.saveDir);
     Log::SetEcho(!args.headless || std::getenv("SWEET_LOG_ECHO"));
 
@@ -255,6 +333,7 @@ int main(int argc, char** argv)
         if (p.type == "string") PreferenceStore::SetString(p.key, p.value);
     }
     Random::InitState(LaunchOptions::seed);
+    if (recorder.IsOpen()) recorder.WriteStart(RunStart());
 
     // The window opens before the engine so the renderer finds its GL context.
     std::unique_ptr<Window> window = EngineSetup::CreateWindow(args.headless);
@@ -282,41 +361,64 @@ int main(int argc, char** argv)
         frames = *args.frames;
     else if (args.seconds)
         frames = static_cast<int>(*args.seconds / kFrameTime + 0.5);
-    else if (args.screenshotAt)
-        frames = static_cast<int>(*args.screenshotAt / kFrameTime + 0.5) + 1;
+    else if (!args.screenshotAt.empty())
+        frames = FrameAt(args.screenshotAt.back()) + 1;
     else if (args.headless)
         frames = static_cast<int>((script.LastTime() + 1.0) / kFrameTime + 0.5);
     // The built-in player runs until it has played its levels (with a cap of 200 s a level).
     if (args.autoplay)
     {
         AutoPlayer::levelsToPlay = *args.autoplay;
+        AutoPlayer::releaseFraction = args.autoplayRelease;
         if (!args.frames && !args.seconds) frames = *args.autoplay * 6000;
     }
-    bool paced = !args.headless && !args.screenshotAt && !args.frames && !args.seconds;
-    int screenshotFrame = args.screenshotAt ? static_cast<int>(*args.screenshotAt / kFrameTime + 0.5) : -1;
+    bool paced = !args.headless && args.screenshotAt.empty() && !args.frames && !args.seconds;
+    size_t shots = 0; // screenshots taken, in time order
 
     size_t next = 0;
     auto frameStart = std::chrono::steady_clock::now();
     int rc = 0;
     for (int f = 0; !frames || f < *frames; ++f)
     {
-        if (!args.headless && !window->PumpEvents()) break;
         double t = f * static_cast<double>(kFrameTime);
+        if (recorder.IsOpen()) recorder.BeginFeeding(t);
+        if (!args.headless && !window->PumpEvents()) break;
         while (next < script.steps.size() && script.steps[next].t <= t + 1e-9)
-            FeedStep(script.steps[next++]);
+            FeedStep(script.steps[next++], recorder);
+        if (recorder.IsOpen()) recorder.EndFeeding();
         engine.Step(kFrameTime);
         if (!args.headless)
         {
-            if (f == screenshotFrame && !Screenshot::Save(args.screenshot)) rc = 1;
+            for (; shots < args.screenshotAt.size() && FrameAt(args.screenshotAt[shots]) == f; ++shots)
+            {
+                std::string file = Arguments::ScreenshotFile(args.screenshot, args.screenshotAt[shots]);
+                if (!Screenshot::Save(file))
+                {
+                    std::fprintf(stderr, "sweetshop: cannot write the screenshot %s\n", file.c_str());
+                    rc = 1;
+                }
+            }
             window->Present();
         }
-        if (f == screenshotFrame) break;
+        if (!args.screenshotAt.empty() && shots == args.screenshotAt.size()) break;
         if (AutoPlayer::IsFinished()) break;
         if (paced)
         {
             frameStart += std::chrono::microseconds(static_cast<long long>(1e6 / Time::targetFrameRate));
             std::this_thread::sleep_until(frameStart);
         }
+    }
+    if (shots < args.screenshotAt.size())
+    {
+        // The run ended first (the built-in player finished, the frames ran out, the window closed).
+        std::fprintf(stderr, "sweetshop: the run ended before the screenshot at %s s\n",
+                     Arguments::ScreenshotFile("%", args.screenshotAt[shots]).c_str());
+        rc = 1;
+    }
+    if (!recorder.Close())
+    {
+        std::fprintf(stderr, "sweetshop: cannot write the record %s\n", args.record.c_str());
+        rc = 1;
     }
     if (!args.dump.empty())
     {

@@ -57,7 +57,11 @@ nlohmann::json ViewSection()
     if (camera)
         out["camera"] = {{"position", VectorJson(camera->transform()->position())},
                          {"rotation", VectorJson(camera->transform()->eulerAngles())},
-                         {"fieldOfView", camera->fieldOfView()}};
+                         {"fieldOfView", camera->fieldOfView()},
+                         {"isPhysical", camera->usePhysicalProperties},
+                         {"sensorSize", {camera->sensorSize.x, camera->sensorSize.y}},
+                         {"focalLength", camera->focalLength},
+                         {"farClip", camera->farClipPlane}};
     out["mould"] = Focus(camera, gm->curModelBase ? gm->curModelBase->gameObject() : nullptr);
     out["popsicle"] = Focus(camera, GameScene::instance ? GameScene::instance->popsiclePos : nullptr);
     engine::Transform* bucket =

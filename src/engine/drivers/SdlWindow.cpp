@@ -126,6 +126,11 @@ bool SdlWindow::PumpEvents()
                 UpdateViewport();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepOpen = false;
             break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // A held key's repeats are not new presses.
+            if (!e.key.repeat) Input::SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 Input::SetPointer(MouseToLogical(e.motion.x, e.motion.y));

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <iterator>
+
 namespace engine
 {
 bool Input::GetMouseButton(int b)
@@ -42,9 +44,35 @@ bool Input::AnyPressThisFrame()
     return false;
 }
 
+bool Input::GetKey(const std::string& name)
+{
+    auto it = keys_.find(name);
+    return it != keys_.end() && it->second.held;
+}
+bool Input::GetKeyDown(const std::string& name)
+{
+    auto it = keys_.find(name);
+    return it != keys_.end() && it->second.down;
+}
+bool Input::GetKeyUp(const std::string& name)
+{
+    auto it = keys_.find(name);
+    return it != keys_.end() && it->second.up;
+}
+
+void Input::SetKey(const std::string& name, bool down)
+{
+    if (listener) listener->OnKey(name, down);
+    KeyState& k = fedKeys_[name];
+    if (down && !k.held) k.down = true;
+    if (!down && k.held) k.up = true;
+    k.held = down;
+}
+
 void Input::SetButton(int b, bool down)
 {
     if (b < 0 || b >= kButtons) return;
+    if (listener) listener->OnButton(b, down);
     if (down && !fedHeld_[b]) fedDown_[b] = true;
     if (!down && fedHeld_[b]) fedUp_[b] = true;
     fedHeld_[b] = down;
@@ -59,6 +87,15 @@ void Input::BeginFrame()
         up_[b] = fedUp_[b];
         held_[b] = fedHeld_[b] || (fedDown_[b] && !fedUp_[b]);
         fedDown_[b] = fedUp_[b] = false;
+    }
+    // Keys as buttons: a press and release inside one frame are both seen, and the key counts as held.
+    keys_.clear();
+    for (auto it = fedKeys_.begin(); it != fedKeys_.end();)
+    {
+        KeyState& fed = it->second;
+        keys_[it->first] = {fed.held || (fed.down && !fed.up), fed.down, fed.up};
+        fed.down = fed.up = false;
+        it = fed.held ? std::next(it) : fedKeys_.erase(it);
     }
     // Fingers move on from their reported phase: a begun touch that is fed no more news is stationary
     // next frame; an ended one leaves.
@@ -85,5 +122,7 @@ void Input::Reset()
         held_[b] = down_[b] = up_[b] = fedHeld_[b] = fedDown_[b] = fedUp_[b] = false;
     touches_.clear();
     fedTouches_.clear();
+    keys_.clear();
+    fedKeys_.clear();
 }
 } // namespace engine

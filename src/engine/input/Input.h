@@ -3,6 +3,8 @@
 #include "engine/core/Vector.h"
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -24,7 +26,18 @@ struct Touch
     TouchPhase phase = TouchPhase::Began;
 };
 
-/// One touch and mouse model for the whole game. The platform (window events, the headless script)
+/// Hears everything fed to the input, in the order it is fed (the runner's recorder listens).
+class InputListener
+{
+public:
+    virtual ~InputListener() = default;
+    virtual void OnPointer(Vector2 pixelsBottomLeft) = 0;
+    virtual void OnButton(int button, bool down) = 0;
+    virtual void OnTouches(const std::vector<Touch>& touches) = 0;
+    virtual void OnKey(const std::string& name, bool down) = 0;
+};
+
+/// One touch, mouse and keyboard model for the whole game. The platform (window events, the headless script)
 /// feeds it between frames; at the start of each frame the fed state becomes what the frame reads, so a
 /// press and release inside one frame are both seen.
 class Input
@@ -42,15 +55,33 @@ public:
     static bool IsPointerOverUI(int fingerId);
     /// Whether any press (mouse or finger) began this frame.
     static bool AnyPressThisFrame();
+    /// Keys by their SDL names ("Escape", "F11", "Return"...): held, pressed this frame, let go this frame.
+    static bool GetKey(const std::string& name);
+    static bool GetKeyDown(const std::string& name);
+    static bool GetKeyUp(const std::string& name);
+    /// A key name as the window reports it ("escape" -> "Escape"); empty when there is no such key.
+    static std::string KeyName(const std::string& name);
 
     /// Set by the UI layer: does an interface element take the pointer at this screen position?
     static inline std::function<bool(Vector2)> pointerOverUI;
 
     // Feeding (platform and scripts).
-    static void SetPointer(Vector2 pixelsBottomLeft) { fedPointer_ = pixelsBottomLeft; }
+    static void SetPointer(Vector2 pixelsBottomLeft)
+    {
+        fedPointer_ = pixelsBottomLeft;
+        if (listener) listener->OnPointer(pixelsBottomLeft);
+    }
     static void SetButton(int button, bool down);
     /// Replaces the fingers on the screen (with their phases as the platform reports them).
-    static void FeedTouches(std::vector<Touch> touches) { fedTouches_ = std::move(touches); }
+    static void FeedTouches(std::vector<Touch> touches)
+    {
+        if (listener) listener->OnTouches(touches);
+        fedTouches_ = std::move(touches);
+    }
+    /// A key by its SDL name goes down or up.
+    static void SetKey(const std::string& name, bool down);
+    /// Told of each feeding call while set.
+    static inline InputListener* listener = nullptr;
 
     /// Makes the fed state current; called by the engine at the start of every frame.
     static void BeginFrame();
@@ -66,6 +97,12 @@ private:
     static inline bool fedHeld_[kButtons] = {};
     static inline bool fedDown_[kButtons] = {};
     static inline bool fedUp_[kButtons] = {};
+    struct KeyState
+    {
+        bool held = false, down = false, up = false;
+    };
+    static inline std::map<std::string, KeyState> keys_;
+    static inline std::map<std::string, KeyState> fedKeys_;
     static inline std::vector<Touch> touches_;
     static inline std::vector<Touch> fedTouches_;
 };

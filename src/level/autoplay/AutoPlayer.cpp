@@ -104,6 +104,7 @@ void AutoPlayer::Reset()
 {
     played.clear();
     isNextPressed = false;
+    lastLevelSections = nullptr;
 }
 
 bool AutoPlayer::Tap(engine::Button* button)
@@ -214,5 +215,14 @@ void AutoPlayer::PlayPanels(GameManager& gm)
         return;
     }
     if (isContinuePressed && UnlockPanel::_instance && TapUnlockContinue(*UnlockPanel::_instance))
+    {
         isNextPressed = true;
+        // The next level's scene comes at the end of this frame; the run ends with it.
+        if (IsFinished())
+        {
+            lastLevelSections = nlohmann::json::object();
+            for (auto& [key, section] : engine::Dump::All())
+                if (key != "autoplay") lastLevelSections[key] = section();
+        }
+    }
 }

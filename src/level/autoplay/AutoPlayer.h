@@ -56,6 +56,9 @@ public:
         return levelsToPlay > 0 && static_cast<int>(played.size()) >= levelsToPlay && isNextPressed;
     }
     static nlohmann::json DumpSection();
+    /// The dump's sections as they stood when the last level was left (its continue just pressed, before
+    /// the next level's scene replaced it), so a finished run reports the level it played; null before.
+    static const nlohmann::json& LastLevelSections() { return lastLevelSections; }
     static void Reset();
 
     AutoPlayer();
@@ -79,6 +82,7 @@ public:
 private:
     static inline std::vector<Entry> played;
     static inline bool isNextPressed = false;
+    static inline nlohmann::json lastLevelSections;
 
     GameManager* level = nullptr;
     std::unique_ptr<DessertAutoPlay> dessert;

@@ -46,6 +46,7 @@ private:
     bool isFreezing = false;
     bool isFirstRelease = true;
     std::optional<float> lastRelease;
+    int framesSinceRelease = 100;
 
     bool Freeze(AutoPlayer& player, GameManager& gm, float deltaTime);
     bool Dip(AutoPlayer& player, GameManager& gm, float deltaTime);
@@ -63,12 +64,15 @@ bool PopsicleAutoPlay::Freeze(AutoPlayer& player, GameManager& gm, float deltaTi
     float fraction = gm.openMouldMaxTimer > 0 ? gm.openMouldTimer / gm.openMouldMaxTimer : 1.0f;
     // The release is seen a frame after it is fed: let go one frame early. A target of 1 holds to the end.
     float step = gm.openMouldMaxTimer > 0 ? deltaTime / gm.openMouldMaxTimer : 0.0f;
-    if (!player.IsFingerDown() && fraction + step < target)
+    // The game judges a let-go on a later frame: press again only when that has passed and judged nothing.
+    ++framesSinceRelease;
+    if (!player.IsFingerDown() && fraction + step < target && framesSinceRelease > 3)
         player.Press();
     else if (player.IsFingerDown() && target < 1 && fraction + step >= target)
     {
         player.Release();
         lastRelease = fraction + step;
+        framesSinceRelease = 0;
         isFirstRelease = false;
     }
     return true;
