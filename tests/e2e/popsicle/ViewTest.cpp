@@ -45,6 +45,13 @@ TEST(PopsicleView, ThePourFallsIntoTheMouldInView)
     nlohmann::json d = DumpAt(dir, 1, 6.6);
     ASSERT_EQ(d["phase"], "PourWater");
     const nlohmann::json& view = d["view"];
+    // The lens as the level scene sets it: a field of view, not a physical sensor.
+    const nlohmann::json& camera = view["camera"];
+    EXPECT_FLOAT_EQ(camera["farClip"].get<float>(), 100.0f);
+    EXPECT_FLOAT_EQ(camera["fieldOfView"].get<float>(), 40.0f);
+    EXPECT_EQ(camera["isPhysical"], false);
+    ASSERT_EQ(camera["sensorSize"].size(), 2u);
+    EXPECT_GT(camera["focalLength"].get<float>(), 0.0f);
     ExpectOnScreen(view["mould"], "the mould");
     ExpectOnScreen(view["liquid"], "the liquid");
     ASSERT_GT(view["liquid"]["particles"].get<int>(), 100);

@@ -48,6 +48,9 @@ TEST(Runner, BadInputExitsWithTwoAndLeavesTheSaveFolderAlone)
     TempDir dir;
     dir.Write("bad.jsonl", "{\"t\": 0.1, \"do\": \"down\", \"x\": 0.5, \"y\": 0.5}\n{\"t\": \"soon\"}\n");
     dir.Write("unknown.jsonl", "{\"t\": 0, \"do\": \"jump\"}\n");
+    dir.Write("badkey.jsonl", "{\"t\": 0, \"do\": \"key\", \"key\": \"Escpae\"}\n");
+    dir.Write("noindex.jsonl",
+              "{\"t\": 0, \"do\": \"select\", \"path\": \"Language\", \"index\": \"one\"}\n");
     std::string save = (dir / "save").string();
     struct Case
     {
@@ -66,6 +69,19 @@ TEST(Runner, BadInputExitsWithTwoAndLeavesTheSaveFolderAlone)
         {{"--game-data", (dir / "nothing.json").string()}, "cannot read game data"},
         {{"--scene", "NoSuchScene"}, "unknown scene"},
         {{"--bogus"}, "unknown option"},
+        {{"--script", (dir / "badkey.jsonl").string()}, "unknown key \"Escpae\""},
+        {{"--script", (dir / "noindex.jsonl").string()}, "\"index\""},
+        {{"--autoplay", "1", "--autoplay-release", "0"}, "--autoplay-release needs a fraction"},
+        {{"--autoplay", "1", "--autoplay-release", "-0.5"}, "--autoplay-release needs a fraction"},
+        {{"--autoplay", "1", "--autoplay-release", "1.01"}, "--autoplay-release needs a fraction"},
+        {{"--autoplay", "1", "--autoplay-release", "half"}, "--autoplay-release needs a fraction"},
+        {{"--autoplay", "1", "--autoplay-release", "nan"}, "--autoplay-release needs a fraction"},
+        {{"--autoplay-release", "0.5"}, "goes with --autoplay"},
+        {{"--screenshot", "s-%.png", "--at", "2,,3"}, "'' is not a number"},
+        {{"--screenshot", "s-%.png", "--at", "2,soon"}, "'soon' is not a number"},
+        {{"--screenshot", "s-%.png", "--at", "-1"}, "'-1' is not a number"},
+        {{"--screenshot", "s.png", "--at", "2,6"}, "need % in the file name"},
+        {{"--record", (dir / "rec.jsonl").string()}, "--record needs the window"},
     };
     for (const Case& c : cases)
     {
@@ -77,6 +93,75 @@ TEST(Runner, BadInputExitsWithTwoAndLeavesTheSaveFolderAlone)
         EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << r.stderrText;
         EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << "one line";
         EXPECT_FALSE(std::filesystem::exists(save));
+    }
+}
+
+TEST(Runner, AnUnwritableRecordIsRefusedBeforeTheWindowOpens)
+{
+    // No --headless: the refusal comes before any window is asked for, so no display is needed.
+    TempDir dir;
+    auto r = RunGame(
+        {"--save-dir", (dir / "save").string(), "--record", (dir / "no/such/folder/rec.jsonl").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.stderrText.find("cannot write the record"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+    EXPECT_FALSE(std::filesystem::exists(dir / "save"));
+}
+
+TEST(Runner, ScriptKeysAndDropDownPicks)
+{
+    TempDir dir;
+    // Keys by SDL name in any case; the probe lists the keys it saw pressed, in order.
+    dir.Write("keys.jsonl", "{\"t\": 0.1, \"do\": \"key\", \"key\": \"escape\"}\n"
+                            "{\"t\": 0.2, \"do\": \"key\", \"key\": \"F11\"}\n"
+                            "{\"t\": 0.2, \"do\": \"key\", \"key\": \"Return\"}\n"
+                            "# a comment line is skipped\n"
+                            "{\"t\": 0.3, \"do\": \"key\", \"key\": \"Escape\"}\n");
+    auto keys =
+        RunGame({"--headless", "--save-dir", (dir / "save").string(), "--scene", "TestScene", "--script",
+                 (dir / "keys.jsonl").string(), "--frames", "15", "--dump", (dir / "keys.json").string()},
+                dir / "keys.json");
+    ASSERT_EQ(keys.exitCode, 0) << keys.stderrText;
+    EXPECT_EQ(keys.dump["prefs"]["TestKeys"], "Escape,F11,Return,Escape");
+
+    // The demo scene's language drop-down: a pick changes the shown option; a wrong index or a path with
+    // no drop-down is one logged error each and the run goes on.
+    dir.Write("pick.jsonl", "{\"t\": 0.2, \"do\": \"select\", \"path\": \"Language\", \"index\": 1}\n"
+                            "{\"t\": 0.3, \"do\": \"select\", \"path\": \"Canvas/Language\", \"index\": 2}\n"
+                            "{\"t\": 0.3, \"do\": \"select\", \"path\": \"Language\", \"index\": -1}\n"
+                            "{\"t\": 0.4, \"do\": \"select\", \"path\": \"PlayButton\", \"index\": 0}\n");
+    auto label = [](const nlohmann::json& d)
+    {
+        for (const auto& t : d["texts"])
+            if (t["path"] == "Canvas/Language/Label") return t["text"].get<std::string>();
+        return std::string("(not shown)");
+    };
+    for (bool isPicked : {false, true})
+    {
+        std::vector<std::string> args{"--headless", "--save-dir", (dir / "save2").string(),
+                                      "--scene",    "Demo",       "--frames",
+                                      "20",         "--dump",     (dir / "pick.json").string()};
+        if (isPicked)
+        {
+            args.push_back("--script");
+            args.push_back((dir / "pick.jsonl").string());
+        }
+        std::filesystem::remove_all(dir / "save2");
+        auto r = RunGame(args, dir / "pick.json");
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_EQ(r.dump["frame"], 20) << "the run goes on after the errors";
+        auto errors = LogTexts(r.dump, "error");
+        if (!isPicked)
+        {
+            EXPECT_EQ(label(r.dump), "English");
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        EXPECT_EQ(label(r.dump), "中文");
+        ASSERT_EQ(errors.size(), 3u);
+        EXPECT_NE(errors[0].find("no option 2 (it has 2)"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[1].find("no option -1"), std::string::npos) << errors[1];
+        EXPECT_NE(errors[2].find("PlayButton: no active drop-down"), std::string::npos) << errors[2];
     }
 }
 
