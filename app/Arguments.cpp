@@ -37,7 +37,7 @@ std::string Arguments::Usage()
         "  --seed N                 seed of the random generator (default 0 headless)\n"
         "  --pref KEY=TYPE:VALUE    write a preference before the first frame (TYPE int, float, string)\n"
         "  --scene NAME             open NAME after the boot start-up, in place of the level scene\n"
-        "  --script FILE            JSON Lines of touches and button presses to feed\n"
+        "  --script FILE            JSON Lines of touches, button presses, drop-down picks and keys to feed\n"
         "  --frames N | --seconds S how long a headless run lasts\n"
         "  --dump FILE              write the run's record as JSON after the last frame\n"
         "  --autoplay N             play N levels with the built-in player\n"

@@ -294,8 +294,13 @@ int main(int argc, char** argv)
     }
     Resources::SetSearchPaths(ResourceFolders(args.resourcesDir));
     if (!args.scene.empty() && !Engine::HasScene(args.scene)) return Fail("unknown scene " + args.scene);
+    std::error_code ec;
     // Last of the checks: opening the record is the first thing written.
     Recorder recorder;
+    for (const std::string* other : {&args.script, &args.dump})
+        if (!args.record.empty() && !other->empty() && fs::equivalent(args.record, *other, ec))
+            return Fail("--record " + args.record + " would overwrite the " +
+                        (other == &args.script ? "--script" : "--dump") + " file");
     if (!args.record.empty())
         if (auto err = recorder.Open(args.record)) return Fail(*err);
 
@@ -311,7 +316,6 @@ int main(int argc, char** argv)
     LaunchOptions::saveDir = args.saveDir.empty() ? DefaultSaveDir() : fs::path(args.saveDir);
     Log::SetEcho(!args.headless || std::getenv("SWEET_LOG_ECHO"));
 
-    std::error_code ec;
     fs::create_directories(LaunchOptions::saveDir, ec);
     if (!PreferenceStore::Open(LaunchOptions::saveDir))
         return Fail("cannot open the save folder " + LaunchOptions::saveDir.string());

@@ -106,6 +106,19 @@ TEST(Runner, AnUnwritableRecordIsRefusedBeforeTheWindowOpens)
     EXPECT_NE(r.stderrText.find("cannot write the record"), std::string::npos) << r.stderrText;
     EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
     EXPECT_FALSE(std::filesystem::exists(dir / "save"));
+
+    // Nor may it overwrite the script it would replay.
+    dir.Write("play.jsonl", "{\"t\": 0.1, \"do\": \"key\", \"key\": \"Escape\"}\n");
+    auto same = RunGame({"--save-dir", (dir / "save").string(), "--script", (dir / "play.jsonl").string(),
+                         "--record", (dir / "play.jsonl").string()});
+    EXPECT_EQ(same.exitCode, 2);
+    EXPECT_NE(same.stderrText.find("would overwrite the --script file"), std::string::npos)
+        << same.stderrText;
+    std::ifstream kept(dir / "play.jsonl");
+    std::string line;
+    std::getline(kept, line);
+    EXPECT_EQ(line, "{\"t\": 0.1, \"do\": \"key\", \"key\": \"Escape\"}");
+    EXPECT_FALSE(std::filesystem::exists(dir / "save"));
 }
 
 TEST(Runner, ScriptKeysAndDropDownPicks)
