@@ -6,6 +6,7 @@
 #include "level/GameManager.h"
 #include "popsicle/MouldSliderController.h"
 #include "popsicle/TasteTipsGroupController.h"
+#include "ui/DecorateSliderController.h"
 #include "ui/ResultPanelUI.h"
 #include "ui/TapPanel.h"
 
@@ -66,11 +67,16 @@ void TapPanel::LinkSetMouldSliderTime(float timeValue)
 }
 
 // The decoration bar's routine and percentage belong to its DecorateSliderController.
-void TapPanel::LinkStartStopLocate() {}
+void TapPanel::LinkStartStopLocate()
+{
+    if (auto* slider = ComponentOf<DecorateSliderController>(decorateSliderController))
+        slider->StartRoutine(slider->StopLocate());
+}
 
 float TapPanel::LinkDecorateCurPercent() const
 {
-    return 0.0f;
+    auto* slider = ComponentOf<DecorateSliderController>(decorateSliderController);
+    return slider ? slider->GetCurPercent() : 0.0f;
 }
 
 // The cream machine's levers take the taste colours when the first taste row is filled.

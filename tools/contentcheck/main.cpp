@@ -2,7 +2,10 @@
 // with its table and row and exits with 1 when there is any.
 
 #include "data/ContentChecker.h"
+#include "data/DataManager.h"
+#include "desserts/DecorationContent.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +42,20 @@ int main(int argc, char** argv)
     // The checker lists its own findings; the log would only repeat them.
     engine::Log::SetEcho(false);
     std::vector<ContentProblem> problems = ContentChecker::CheckFiles(dataFile, languages);
+    // The templates and textures the records name, in the shipped and the generated resources.
+    std::string text;
+    if (DataManager::LoadFileText(dataFile, text))
+    {
+        ContentReport report;
+        report.isLogging = false;
+        if (std::shared_ptr<GameData> gd = DataManager::Parse<GameData>(text, report))
+        {
+            gd->Init();
+            engine::Resources::SetSearchPaths({resources, SWEET_GENERATED_DIR});
+            for (ContentProblem& p : decoration::CheckContent(*gd))
+                problems.push_back(std::move(p));
+        }
+    }
     for (const ContentProblem& p : problems)
         std::printf("%s\n", p.ToString().c_str());
     if (problems.empty())

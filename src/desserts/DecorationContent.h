@@ -1,0 +1,14 @@
+#pragma once
+
+#include "data/ContentChecker.h"
+#include "data/GameData.h"
+
+#include <vector>
+
+namespace decoration
+{
+/// The cup and decoration content every record of the game data needs, looked up in the resource
+/// folders: "McGlass/glass1" with a child per sundae cup and each cup's texture, "ConeIceCreamGlass/" +
+/// name, and "McSpoon/" + name and "ConeIceCreamSpoon/" + name each carrying its McSpoonSetting.
+std::vector<ContentProblem> CheckContent(const GameData& gd);
+} // namespace decoration
