@@ -21,8 +21,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "level/GameManager.h"
+#include "popsicle/PopsiclePainter.h"
 
 #include <map>
 
@@ -257,6 +259,26 @@ void GameScene::LoadSauce()
     }
     if (auto* r = sauce->GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
     SauceLoadingNormalTexture();
+}
+
+void GameScene::PaintLidDecal(const std::string& modelName, int layout,
+                              const std::vector<engine::Color>& colors)
+{
+    if (!mouldController || !mouldController->lid) return;
+    engine::Transform* decal = mouldController->lid->transform()->FindDeep("Emblem");
+    engine::Material* m = decal ? OwnMaterial(decal->gameObject()) : nullptr;
+    if (!m) return;
+    std::string number = modelName;
+    if (size_t at = number.find("Model"); at != std::string::npos) number.erase(at, 5);
+    // A mould without its own decal keeps the scene's.
+    std::string path = "ModelPrefab/Textures/Emblem" + number;
+    if (!engine::Resources::Exists<engine::Texture2D>(path)) return;
+    auto picture = engine::Resources::Load<engine::Texture2D>(path);
+    auto map = engine::Resources::Load<engine::Texture2D>(
+        PopsiclePainter::MapPath(modelName, layout, colors.size()));
+    if (!picture || !map) return;
+    m->SetMainTexture(PopsiclePainter::PaintDecal(*picture, *PopsiclePainter::Paint(*map, colors)));
+    m->SetColor("_Color", engine::Color(1, 1, 1, 1));
 }
 
 void GameScene::InitItems()

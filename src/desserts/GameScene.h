@@ -89,6 +89,9 @@ public:
     void MouldSetting(TargetFood targetFood);
     void LoadStick();
     void LoadSauce();
+    /// Paints the closed mould's lid decal: the mould's outline in the tastes poured, band by band (colours
+    /// in region order).
+    void PaintLidDecal(const std::string& modelName, int layout, const std::vector<engine::Color>& colors);
     void InitEnvironment() { InitItems(); }
     /// Rebuilds the scenery bought with the scene upgrades so far.
     void InitItems();

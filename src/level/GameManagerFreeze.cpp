@@ -1,5 +1,6 @@
 // Closing the mould, the freezing window while the finger is held, and opening the mould.
 #include "data/L.h"
+#include "desserts/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,14 @@ void GameManager::CloseMould()
                                                           "um_g_seasoning_count", curAddSeasonCount});
     if (os) os->isEnabled = false;
     isCloseMoulding = true;
+    if (GameScene* gs = GameScene::instance; gs && IsMakePopsicle())
+    {
+        // The closed lid shows the mould's outline in the tastes poured, as the body will freeze.
+        std::vector<engine::Color> bands = pickedColors;
+        if (modelController && modelController->needUpsideDown) std::reverse(bands.begin(), bands.end());
+        gs->PaintLidDecal(PreferenceStore::GetString(G::GAME_MODEL_NAME),
+                          PreferenceStore::GetInt(G::FOOD_PROCEPURAL_INDEX, 0), bands);
+    }
     Tween::PlayBackwards(G::AddSeasoning);
     Tween::PlayBackwards(G::OpenMould);
     gp = GamePhase::CloseMould;

@@ -21,4 +21,8 @@ std::string MapPath(const std::string& modelName, int layout, size_t colorCount)
 /// A new RGB texture of the map's size, painted; white where no picked colour applies.
 std::shared_ptr<engine::Texture2D> Paint(const engine::Texture2D& map,
                                          const std::vector<engine::Color>& colors);
+/// A picture of the mould's outline (the decal, white inside) tinted with the painted surface: its rows run
+/// from the stick end (bottom) to the tip as the surface's u does, its columns across as v does.
+std::shared_ptr<engine::Texture2D> PaintDecal(const engine::Texture2D& decal,
+                                              const engine::Texture2D& painted);
 } // namespace PopsiclePainter

@@ -68,3 +68,27 @@ TEST(PopsiclePainter, MapPathUsesTheSharedMapBelowTwoColours)
     EXPECT_EQ(PopsiclePainter::MapPath("Model10", 2, 3), "PopsiclePrefab/Textures/10_2");
 }
 } // namespace
+
+// The lid's decal takes the painted surface's bands: its lowest opaque rows (the stick end) the first
+// region's colour, its highest the last's; shading of the decal is kept and the clear surround stays clear.
+TEST(PopsiclePainter, TheDecalTakesTheBandsFromTheStickEndUp)
+{
+    Texture2D decal(8, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            bool inside = x >= 2 && x <= 5 && y >= 1 && y <= 8;
+            decal.SetPixel(x, y,
+                           inside ? Color(y == 8 ? 0.5f : 1.0f, y == 8 ? 0.5f : 1.0f, y == 8 ? 0.5f : 1.0f, 1)
+                                  : Color(0, 0, 0, 0));
+        }
+    // The surface: u runs along the texture's width from the stick end; two bands.
+    auto surface = PopsiclePainter::Paint(*Map({10, 10, 10, 10, 20, 20, 20, 20}), {red, green});
+    auto out = PopsiclePainter::PaintDecal(decal, *surface);
+    ExpectColor(out->GetPixel(3, 1), red);
+    ExpectColor(out->GetPixel(4, 2), red);
+    ExpectColor(out->GetPixel(3, 7), green);
+    ExpectColor(out->GetPixel(3, 8), Color(0, 0.5f, 0, 1));
+    EXPECT_EQ(out->GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(out->GetPixel(7, 5).a, 0.0f);
+}

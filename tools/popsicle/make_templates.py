@@ -203,6 +203,12 @@ for m in data['popsicleModels']:
                         'movePathsArr': [[0.2, 0.8, 0.7], [-0.2, 0.8, 0.9], [0.2, 0.8, 1.1]]}],
         'children': [shell, region(0), region(1), region(2), {'name': 'Gaoliang', 'children': gaoliang}]}})
     # The lid's inner plate, under the lid anchor of the box.
+    # The lid's decal: the mould's outline in white, painted in the poured tastes when the mould closes.
+    span = max(L, W)
+    textures.append({'path': 'ModelPrefab/Textures/Emblem' + n, 'size': [128, 128], 'layers': [
+        {'fill': '#FFFFFF00'},
+        {'shape': {'outline': [[round(c * 0.8 / span, 4), round(a * 0.8 / span, 4)] for c, a in outline],
+                   'center': [0.5, 0.5], 'color': '#FFFFFF', 'border': {'width': 0.03, 'color': '#B0B0B0'}}}]})
     write('ModelBPrefab/' + name, {'root': {
         'name': name + 'B', 'position': [0, 0, 0],
         'children': [cube('Plate', [0, 0.0, 0], [L + 2 * WALL, 0.03, W + 2 * WALL], '#CBEBFF', '#86BEDE')]}})
@@ -321,7 +327,7 @@ def taste_colour(tid):
     sys.exit('no taste %d' % tid)
 
 
-pictures = {}
+pictures, results = {}, {}
 for m in data['popsicleModels']:
     i = int(m['modelName'].replace('Model', ''))
     cy, pts = picture_outline(outlines[i])
@@ -354,6 +360,25 @@ for level in data['levelDatas']:
     layers.append({'circle': {'center': [0.5 - 0.1, cy + 0.1], 'radius': 0.04, 'color': '#FFFFFF66'}})
     path = 'UISprites/Target/' + level['targetIconName']
     pictures[path] = {'path': path, 'size': [128, 128], 'layers': layers}
+
+    # The result panel's picture of the wanted popsicle: the same, with the chocolate down to the dip line.
+    shown = dict(pictures[path], path='SpritePrefab/TargetPopsicle/' + level['targetIconName'],
+                 layers=list(layers))
+    if level['sauceType'] != 0:
+        coat = shapes.clip(shapes.grown(outline, 0.02), L * 0.1, L)
+        shown['layers'].insert(-1, {'shape': {
+            'outline': [[round(c * ICON_SCALE, 4), round(a * ICON_SCALE, 4)] for c, a in coat],
+            'center': [0.5, cy], 'color': '#6B3A22', 'border': {'width': 0.02, 'color': '#3E1F10'}}})
+    results[shown['path']] = shown
+
+result_path = os.path.join(RES, 'assetgen', 'result.json')
+result = json.load(open(result_path))
+for k, t in enumerate(result['textures']):
+    if t['path'] in results:
+        result['textures'][k] = results.pop(t['path'])
+if results:
+    sys.exit('result.json has no entry for ' + ', '.join(sorted(results)))
+open(result_path, 'w').write(json.dumps(result, indent=1, ensure_ascii=False) + '\n')
 
 hud_path = os.path.join(RES, 'assetgen', 'hud.json')
 lines = open(hud_path).read().split('\n')

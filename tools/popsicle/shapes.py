@@ -90,19 +90,36 @@ def outline(n, size=None, samples=120):
         dx, dy = math.cos(a), math.sin(a)
         r = max((h for h in (far_hit(q, cx, cy, dx, dy) for q in ps) if h is not None), default=0)
         pts.append((cx + r * dx, cy + r * dy))
-    # Drop points that lie on a straight line through their neighbours.
-    out = []
-    for i, p in enumerate(pts):
-        a, b = pts[i - 1], pts[(i + 1) % len(pts)]
-        cross = (p[0] - a[0]) * (b[1] - a[1]) - (p[1] - a[1]) * (b[0] - a[0])
-        if abs(cross) > 1e-7 or math.dist(a, b) > 0.2:
-            out.append(p)
+    # Keep only the points that matter to the curve (within a small fraction of its size).
+    extent = max(max(p[0] for p in pts) - min(p[0] for p in pts), max(p[1] for p in pts) - min(p[1] for p in pts))
+    out = simplify(pts, extent * 0.004)
     xs = [p[0] for p in out]
     ys = [p[1] for p in out]
     along, across = size or SIZES[n]
     sx, sy = across / (max(xs) - min(xs)), along / (max(ys) - min(ys))
     mx, my = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
     return [((x - mx) * sx, (y - my) * sy) for x, y in out]
+
+
+def simplify(pts, tolerance):
+    """Drops points closer than tolerance to the line through the points kept round them (closed outline)."""
+    def rdp(seq):
+        a, b = seq[0], seq[-1]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(dx, dy) or 1e-12
+        far, at = -1.0, 0
+        for k in range(1, len(seq) - 1):
+            d = abs((seq[k][0] - a[0]) * dy - (seq[k][1] - a[1]) * dx) / ln
+            if d > far:
+                far, at = d, k
+        if far <= tolerance:
+            return [a, b]
+        return rdp(seq[:at + 1])[:-1] + rdp(seq[at:])
+    # Split the closed curve at its first point and the point farthest from it.
+    far = max(range(len(pts)), key=lambda k: math.dist(pts[0], pts[k]))
+    first = rdp(pts[:far + 1])
+    second = rdp(pts[far:] + [pts[0]])
+    return first[:-1] + second[:-1]
 
 
 def area(poly):

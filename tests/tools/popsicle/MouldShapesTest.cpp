@@ -1,7 +1,7 @@
 // Each popsicle mould is one shape wherever the player meets it: the card icon, the tray's hole and the
 // fluid cavity behind it, the frozen body, its chocolate coat and every target picture of a recipe cast in
-// it. The check reads the generated content and compares each silhouette's fill (area over its box) and
-// aspect (length along the stick over width) with the cavity's.
+// it, and the lid's decal. The check reads the generated content and compares each silhouette's fill (area
+// over its box) and aspect (length along the stick over width) with the cavity's.
 #include "engine/render/Mesh.h"
 #include "engine/render/ObjMesh.h"
 #include "engine/render/Texture2D.h"
@@ -228,6 +228,7 @@ TEST(MouldShapes, EveryPictureAndModelOfAMouldHasTheCavitysOutline)
             top = std::max(top, v.y);
         Silhouette hole = FromAbove(*tray, true, top - 1e-3f);
         EXPECT_NEAR(hole.fill / cavity.fill, 1.0, 0.1) << "tray hole";
+        ExpectSame(cavity, Picture("ModelPrefab/Textures/Emblem" + n), "lid decal");
     }
     // The shapes differ from each other: not every mould is the same bar.
     std::sort(fills.begin(), fills.end());
@@ -238,8 +239,9 @@ TEST(MouldShapes, EveryPictureAndModelOfAMouldHasTheCavitysOutline)
         const std::string picture = level["targetIconName"];
         SCOPED_TRACE(picture);
         ASSERT_TRUE(byModelId.count(level["modelId"].get<int>()));
-        ExpectSame(byModelId[level["modelId"].get<int>()], Picture("UISprites/Target/" + picture),
-                   "target picture");
+        for (const char* folder : {"UISprites/Target/", "SpritePrefab/TargetPopsicle/"})
+            ExpectSame(byModelId[level["modelId"].get<int>()], Picture(folder + picture),
+                       std::string("target picture in ") + folder);
     }
 }
 } // namespace
