@@ -48,6 +48,7 @@ std::string Arguments::Usage()
         "  --record FILE            window: write the touches, clicks and keys as a script to replay\n"
         "  --windowed WxH           window size (default fits the display)\n"
         "  --fullscreen             full-screen window\n"
+        "  --verbose                also print the info lines of the log (warnings and errors always)\n"
         "  --now 'YYYY-MM-DD HH:MM:SS'  pin the date and time the game sees\n";
     for (const auto& extra : engine::LaunchOptions::Extras())
         u += "  " + extra.name + "  " + extra.help + "\n";
@@ -79,6 +80,8 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
             a.headless = true;
         else if (arg == "--fullscreen")
             a.fullscreen = true;
+        else if (arg == "--verbose")
+            a.verbose = true;
         else if (arg == "--save-dir" || arg == "--resources" || arg == "--game-data" || arg == "--scene" ||
                  arg == "--script" || arg == "--dump" || arg == "--screenshot" || arg == "--now" ||
                  arg == "--record")

@@ -32,6 +32,7 @@ struct Arguments
     std::string record;
     int windowWidth = 0, windowHeight = 0;
     bool fullscreen = false;
+    bool verbose = false;
     std::optional<int> autoplay;
     std::optional<float> autoplayRelease;
     std::string now;

@@ -10,6 +10,7 @@
 #include "engine/input/Clickable.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/EngineSetup.h"
 #include "engine/platform/LaunchOptions.h"
@@ -22,6 +23,7 @@
 #include "level/autoplay/AutoPlayer.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -56,36 +59,33 @@ fs::path DefaultSaveDir()
     return fs::current_path() / "sweetshop-save";
 }
 
-fs::path ExecutableDir()
-{
-    std::error_code ec;
-    fs::path p = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : p.parent_path();
-}
-
 std::vector<fs::path> ResourceFolders(const std::string& overrideDir)
 {
-    std::vector<fs::path> out;
-    fs::path exe = ExecutableDir();
-    if (!overrideDir.empty())
-        out.emplace_back(overrideDir);
-    else if (fs::is_directory(exe / "resources"))
-        out.push_back(exe / "resources");
-    else
-        out.emplace_back(SWEET_RESOURCE_DIR);
-    if (fs::is_directory(exe / "generated"))
-        out.push_back(exe / "generated");
-    else
-        out.emplace_back(SWEET_GENERATED_DIR);
-    return out;
+    return {overrideDir.empty() ? DataFolder::Resources() : fs::path(overrideDir), DataFolder::Generated()};
 }
 
+/// A full local date and time, "YYYY-MM-DD HH:MM:SS", that exists on the calendar: nothing missing, nothing
+/// after it, and no day the month lacks (the C library would quietly roll 2024-02-30 into March).
 bool ParseNow(const std::string& text, std::chrono::system_clock::time_point& out)
 {
+    static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != kShape.size()) return false;
+    for (size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != kShape[i]) return false;
+    auto field = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+    int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    std::chrono::year_month_day date{std::chrono::year(year),
+                                     std::chrono::month(static_cast<unsigned>(month)),
+                                     std::chrono::day(static_cast<unsigned>(day))};
+    if (year < 1970 || !date.ok() || hour > 23 || minute > 59 || second > 59) return false;
     std::tm tm{};
-    std::istringstream in(text);
-    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
-    if (in.fail()) return false;
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
     tm.tm_isdst = -1;
     std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1)) return false;
@@ -214,7 +214,7 @@ nlohmann::json BuildDump(Engine& engine)
     d["time"] = std::round(engine.frame() * (1000000.0 / 30.0)) / 1000000.0;
     nlohmann::json prefs = nlohmann::json::object();
     for (auto& [key, value] : PreferenceStore::All())
-        std::visit([&](auto&& v) { prefs[key] = v; }, value);
+        std::visit([&prefs, &name = key](auto&& v) { prefs[name] = v; }, value);
     d["prefs"] = prefs;
     nlohmann::json log = nlohmann::json::array();
     for (const LogEntry& e : Log::Entries())
@@ -285,8 +285,14 @@ int main(int argc, char** argv)
         return Fail("--record needs the window (drop --headless; a headless run replays its --script)");
     if (!args.resourcesDir.empty() && !fs::is_directory(args.resourcesDir))
         return Fail("no resources folder " + args.resourcesDir);
+    if (args.resourcesDir.empty() && !fs::is_directory(DataFolder::Resources()))
+        return Fail("no game data in " + DataFolder::Root().string() +
+                    " (SWEETSHOP_DATA names the folder holding resources/ and generated/)");
     std::chrono::system_clock::time_point now;
-    if (!args.now.empty() && !ParseNow(args.now, now)) return Fail("--now needs 'YYYY-MM-DD HH:MM:SS'");
+    if (!args.now.empty() && !ParseNow(args.now, now))
+        return Fail("--now needs a full, valid date and time 'YYYY-MM-DD HH:MM:SS', not '" + args.now + "'");
+    if (!args.saveDir.empty() && fs::exists(args.saveDir) && !fs::is_directory(args.saveDir))
+        return Fail("--save-dir " + args.saveDir + " is a file, not a folder");
     if (!args.dump.empty())
     {
         fs::path parent = fs::path(args.dump).parent_path();
@@ -314,7 +320,8 @@ int main(int argc, char** argv)
         WallClock::pinned =
             std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
     LaunchOptions::saveDir = args.saveDir.empty() ? DefaultSaveDir() : fs::path(args.saveDir);
-    Log::SetEcho(!args.headless || std::getenv("SWEET_LOG_ECHO"));
+    // Warnings and errors always reach stderr; the info lines only when asked (SWEET_LOG_ECHO: as --verbose).
+    Log::SetEchoLevel(args.verbose || std::getenv("SWEET_LOG_ECHO") ? LogLevel::Info : LogLevel::Warning);
 
     fs::create_directories(LaunchOptions::saveDir, ec);
     if (!PreferenceStore::Open(LaunchOptions::saveDir))
@@ -344,10 +351,10 @@ int main(int argc, char** argv)
     if (!args.headless)
     {
         std::string error;
+        window->RememberPlacementIn((LaunchOptions::saveDir / "window.txt").string());
         if (!window->Open(args.windowWidth, args.windowHeight, args.fullscreen, error))
         {
-            std::fprintf(stderr, "sweetshop: cannot open a window: %s (use --headless to run without one)\n",
-                         error.c_str());
+            std::fprintf(stderr, "sweetshop: cannot open a window (%s); use --headless\n", error.c_str());
             PreferenceStore::Close();
             return 1;
         }

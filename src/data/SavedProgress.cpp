@@ -131,7 +131,10 @@ std::vector<int> SavedProgress::PreviousGlobalLevels()
     {
         std::string kept;
         for (size_t i = 0; i < ids.size(); ++i)
-            kept += (i ? "," : "") + std::to_string(ids[i]);
+        {
+            if (i) kept += ',';
+            kept += std::to_string(ids[i]);
+        }
         WarnFallback(G::GAME_PREVIOUS_GLOBAL_LEVEL, Quoted(text),
                      ids.empty() ? std::string("an empty history") : "the level ids " + kept);
     }
@@ -142,7 +145,10 @@ void SavedProgress::SetPreviousGlobalLevels(const std::vector<int>& ids)
 {
     std::string text;
     for (size_t i = 0; i < ids.size(); ++i)
-        text += (i ? "," : "") + std::to_string(ids[i]);
+    {
+        if (i) text += ',';
+        text += std::to_string(ids[i]);
+    }
     PreferenceStore::SetString(G::GAME_PREVIOUS_GLOBAL_LEVEL, text);
 }
 

@@ -1,5 +1,6 @@
 #include "sdk/KeloSDKLibrary.h"
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/SharedLibrary.h"
 
 #include <map>
@@ -34,7 +35,7 @@ LibraryState& State()
 std::filesystem::path KeloSDKLibrary::Folder()
 {
     LibraryState& s = State();
-    return s.hasFolder ? s.folder : engine::SharedLibrary::ExecutableFolder();
+    return s.hasFolder ? s.folder : engine::DataFolder::Libraries();
 }
 
 void KeloSDKLibrary::SetFolder(const std::filesystem::path& folder)

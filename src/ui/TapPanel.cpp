@@ -180,7 +180,9 @@ void TapPanel::Start()
     Show(VipImage, true);
     Show(rewardPanel, true);
     Show(vipT, true);
-    if (VipImage) SetText(FirstChildText(VipImage->gameObject()), "x" + std::to_string(reward->multiple));
+    if (VipImage)
+        SetText(FirstChildText(VipImage->gameObject()),
+                std::string("x").append(std::to_string(reward->multiple)));
     Invoke("ShowSkipIt", kSkipDelaySeconds, [this] { Show(skipIt, true); });
 }
 

@@ -24,17 +24,23 @@ TEST_P(FormatNumTest, ShowsTheCoinText)
     EXPECT_EQ(G::FormatNum(GetParam().num), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundaries, FormatNumTest,
-                         ::testing::Values(FormatCase{0, "0"}, FormatCase{-5, "-5"},
-                                           FormatCase{INT_MIN, "-2147483648"}, FormatCase{999, "999"},
-                                           FormatCase{1000, "1000"}, FormatCase{1001, "1.00K"},
-                                           FormatCase{1500, "1.50K"}, FormatCase{999999, "1000.00K"},
-                                           FormatCase{1000000, "1000.00K"}, FormatCase{1000001, "1.00M"},
-                                           FormatCase{1500000, "1.50M"},
-                                           // As a float 999999999 is 1e9 exactly.
-                                           FormatCase{999999999, "1000.00M"},
-                                           FormatCase{1000000000, "1000.00M"},
-                                           FormatCase{1000000001, "1.00B"}, FormatCase{INT_MAX, "2.15B"}));
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, FormatNumTest,
+    ::testing::Values(FormatCase{0, "0"}, FormatCase{-5, "-5"}, FormatCase{INT_MIN, "-2147483648"},
+                      FormatCase{999, "999"}, FormatCase{1000, "1000"}, FormatCase{1001, "1.00K"},
+                      FormatCase{1500, "1.50K"}, FormatCase{999999, "1000.00K"},
+                      FormatCase{1000000, "1000.00K"}, FormatCase{1000001, "1.00M"},
+                      FormatCase{1500000, "1.50M"},
+                      // As a float 999999999 is 1e9 exactly.
+                      FormatCase{999999999, "1000.00M"}, FormatCase{1000000000, "1000.00M"},
+                      FormatCase{1000000001, "1.00B"}, FormatCase{INT_MAX, "2.15B"}),
+    // Named by the number, with "minus" for the sign (test names are letters and digits).
+    [](const ::testing::TestParamInfo<FormatCase>& info)
+    {
+        int n = info.param.num;
+        std::string digits = std::to_string(n);
+        return n < 0 ? "minus" + digits.substr(1) : digits;
+    });
 
 TEST(ColorFromStringTest, ParsesTriplesWithAlphaOne)
 {

@@ -29,6 +29,11 @@ void Put16(std::vector<uint8_t>& o, uint16_t v)
     o.push_back(static_cast<uint8_t>(v));
     o.push_back(static_cast<uint8_t>(v >> 8));
 }
+void PutTag(std::vector<uint8_t>& o, const char (&tag)[5])
+{
+    for (int i = 0; i < 4; ++i)
+        o.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 const bool registered = []
 {
@@ -127,9 +132,11 @@ std::vector<uint8_t> AudioClip::EncodeWav(const std::vector<int16_t>& samples, i
 {
     std::vector<uint8_t> o;
     uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    o.insert(o.end(), {'R', 'I', 'F', 'F'});
+    o.reserve(44 + dataBytes);
+    PutTag(o, "RIFF");
     Put32(o, 36 + dataBytes);
-    o.insert(o.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(o, "WAVE");
+    PutTag(o, "fmt ");
     Put32(o, 16);
     Put16(o, 1);
     Put16(o, static_cast<uint16_t>(channels));
@@ -137,7 +144,7 @@ std::vector<uint8_t> AudioClip::EncodeWav(const std::vector<int16_t>& samples, i
     Put32(o, static_cast<uint32_t>(frequency * channels * 2));
     Put16(o, static_cast<uint16_t>(channels * 2));
     Put16(o, 16);
-    o.insert(o.end(), {'d', 'a', 't', 'a'});
+    PutTag(o, "data");
     Put32(o, dataBytes);
     for (int16_t s : samples)
         Put16(o, static_cast<uint16_t>(s));

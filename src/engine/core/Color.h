@@ -2,6 +2,7 @@
 
 #include "engine/core/Maths.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine
@@ -44,9 +45,9 @@ struct Color
     constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
     constexpr Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
     constexpr bool operator==(const Color&) const = default;
-    uint8_t R8() const { return static_cast<uint8_t>(Maths::Clamp01(r) * 255.0f + 0.5f); }
-    uint8_t G8() const { return static_cast<uint8_t>(Maths::Clamp01(g) * 255.0f + 0.5f); }
-    uint8_t B8() const { return static_cast<uint8_t>(Maths::Clamp01(b) * 255.0f + 0.5f); }
-    uint8_t A8() const { return static_cast<uint8_t>(Maths::Clamp01(a) * 255.0f + 0.5f); }
+    uint8_t R8() const { return static_cast<uint8_t>(std::lround(Maths::Clamp01(r) * 255.0f)); }
+    uint8_t G8() const { return static_cast<uint8_t>(std::lround(Maths::Clamp01(g) * 255.0f)); }
+    uint8_t B8() const { return static_cast<uint8_t>(std::lround(Maths::Clamp01(b) * 255.0f)); }
+    uint8_t A8() const { return static_cast<uint8_t>(std::lround(Maths::Clamp01(a) * 255.0f)); }
 };
 } // namespace engine

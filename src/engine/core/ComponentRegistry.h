@@ -45,12 +45,13 @@ private:
 } // namespace engine
 
 /// Registers a component type under its class name (without namespaces), from the component's source
-/// file: REGISTER_COMPONENT(GameManager) or, outside the class's namespace, REGISTER_COMPONENT(engine::Light).
+/// file: REGISTER_COMPONENT(GameManager) or, outside the class's namespace,
+/// REGISTER_COMPONENT(engine::Light).
 #define SWEET_CONCAT_INNER(a, b) a##b
 #define SWEET_CONCAT(a, b) SWEET_CONCAT_INNER(a, b)
-#define REGISTER_COMPONENT(T)                                                                                 \
-    namespace                                                                                                 \
-    {                                                                                                         \
-    [[maybe_unused]] const bool SWEET_CONCAT(registeredComponent_, __COUNTER__) =                             \
-        ::engine::ComponentRegistry::Register<T>(::engine::ComponentRegistry::ShortName(#T));                 \
+#define REGISTER_COMPONENT(T)                                                                                \
+    namespace                                                                                                \
+    {                                                                                                        \
+    [[maybe_unused]] const bool SWEET_CONCAT(registeredComponent_, __COUNTER__) =                            \
+        ::engine::ComponentRegistry::Register<T>(::engine::ComponentRegistry::ShortName(#T));                \
     }

@@ -12,6 +12,7 @@ struct LogState
     std::mutex mutex;
     std::vector<LogEntry> entries;
     bool echo = true;
+    LogLevel least = LogLevel::Info;
 };
 
 LogState& State()
@@ -26,7 +27,7 @@ void Log::Write(LogLevel level, std::string_view text)
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.entries.push_back({level, std::string(text)});
-    if (s.echo)
+    if (s.echo && level >= s.least)
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
@@ -44,6 +45,11 @@ void Log::Clear()
 void Log::SetEcho(bool echo)
 {
     State().echo = echo;
+}
+
+void Log::SetEchoLevel(LogLevel least)
+{
+    State().least = least;
 }
 
 bool Log::Contains(LogLevel level, std::string_view fragment)

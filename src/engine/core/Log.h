@@ -32,6 +32,9 @@ public:
     static void Clear();
     /// Whether lines are also written to stderr (on by default; the runner and tests may quiet it).
     static void SetEcho(bool echo);
+    /// The least level written to stderr while echoing (info by default; the game shows warnings and
+    /// errors unless asked to be verbose).
+    static void SetEchoLevel(LogLevel least);
     static bool Contains(LogLevel level, std::string_view fragment);
     static int Count(LogLevel level);
     static const char* LevelName(LogLevel level);

@@ -9,12 +9,44 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine
 {
+namespace
+{
+struct Placement
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The placement saved by an earlier run, if it is whole, of a sane size, and its top-left corner lies on
+/// a display that is attached now (else the window would open out of sight).
+std::optional<Placement> ReadPlacement(const std::string& file)
+{
+    std::ifstream in(file);
+    Placement p;
+    std::string rest;
+    if (!(in >> p.x >> p.y >> p.width >> p.height) || (in >> rest)) return std::nullopt;
+    if (p.width < 64 || p.height < 64 || p.width > 16384 || p.height > 16384) return std::nullopt;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d)
+    {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(d, &b) == 0 && p.x >= b.x && p.y >= b.y && p.x < b.x + b.w &&
+            p.y < b.y + b.h)
+            return p;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 SdlWindow::~SdlWindow()
 {
+    SavePlacement();
     if (context_)
     {
         GLRenderBackend::contextReady = false;
@@ -27,12 +59,41 @@ SdlWindow::~SdlWindow()
 
 bool SdlWindow::Open(int width, int height, bool fullscreen, std::string& error)
 {
+    // With no display named and no driver asked for, there is nothing to open (and asking SDL would only
+    // add its own complaints about the missing display).
+    auto unset = [](const char* name)
+    {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+    {
+        error = "no display";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        error = "no display";
+        return false;
+    }
+    // Without a display SDL falls back to drivers that draw into memory: the game would run unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")
+    {
+        error = "no display";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     int lw = Screen::width, lh = Screen::height;
+    // Where the player left the window last time, unless a size or full screen is asked for.
+    std::optional<Placement> remembered;
+    if (width <= 0 && height <= 0 && !fullscreen && !placementFile_.empty())
+        remembered = ReadPlacement(placementFile_);
+    if (remembered)
+    {
+        width = remembered->width;
+        height = remembered->height;
+    }
     if (width <= 0 || height <= 0)
     {
         // As large as the display allows, in the logical shape.
@@ -53,11 +114,16 @@ bool SdlWindow::Open(int width, int height, bool fullscreen, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ =
-        SDL_CreateWindow("Sweet Shop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (remembered)
+    {
+        x = remembered->x;
+        y = remembered->y;
+    }
+    window_ = SDL_CreateWindow("Sweet Shop", x, y, width, height, flags);
     if (!window_)
     {
-        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -76,6 +142,36 @@ bool SdlWindow::Open(int width, int height, bool fullscreen, std::string& error)
     GLRenderBackend::contextReady = true;
     UpdateViewport();
     return true;
+}
+
+bool SdlWindow::isFullscreen() const
+{
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::ToggleFullscreen()
+{
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateViewport();
+}
+
+void SdlWindow::SavePlacement() const
+{
+    // A full-screen window keeps the placement it had before.
+    if (!window_ || placementFile_.empty() || isFullscreen()) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    // Written beside and renamed over, so a crash mid-write never leaves half a file.
+    std::string temp = placementFile_ + ".new";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << x << " " << y << " " << w << " " << h << "\n";
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, placementFile_, ec);
 }
 
 void SdlWindow::SetVSync(bool on)
@@ -120,6 +216,9 @@ bool SdlWindow::PumpEvents()
         {
         case SDL_QUIT:
             keepOpen = false;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)

@@ -29,9 +29,13 @@ public:
     void SetVSync(bool on) override;
     void SetTitle(const std::string& title) override;
     bool isOpen() const override { return window_ != nullptr; }
+    bool isFullscreen() const override;
+    void RememberPlacementIn(const std::string& file) override { placementFile_ = file; }
 
 private:
     void UpdateViewport();
+    void ToggleFullscreen();
+    void SavePlacement() const;
     Vector2 MouseToLogical(int x, int y) const;
 
     SDL_Window* window_ = nullptr;
@@ -40,5 +44,6 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     std::map<long long, int> fingers_; // SDL finger id -> our finger id
+    std::string placementFile_;
 };
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 
 #include <exception>
 #include <fstream>
@@ -23,7 +24,7 @@ struct CacheKey
 struct ResourceState
 {
     // Until the runner says otherwise: authored content first, then what the tools generated.
-    std::vector<std::filesystem::path> searchPaths{SWEET_RESOURCE_DIR, SWEET_GENERATED_DIR};
+    std::vector<std::filesystem::path> searchPaths{DataFolder::Resources(), DataFolder::Generated()};
     std::map<CacheKey, std::shared_ptr<void>> cache;
 };
 

@@ -51,6 +51,7 @@ TEST(Runner, BadInputExitsWithTwoAndLeavesTheSaveFolderAlone)
     dir.Write("badkey.jsonl", "{\"t\": 0, \"do\": \"key\", \"key\": \"Escpae\"}\n");
     dir.Write("noindex.jsonl",
               "{\"t\": 0, \"do\": \"select\", \"path\": \"Language\", \"index\": \"one\"}\n");
+    dir.Write("a-file", "not a folder");
     std::string save = (dir / "save").string();
     struct Case
     {
@@ -82,6 +83,15 @@ TEST(Runner, BadInputExitsWithTwoAndLeavesTheSaveFolderAlone)
         {{"--screenshot", "s-%.png", "--at", "-1"}, "'-1' is not a number"},
         {{"--screenshot", "s.png", "--at", "2,6"}, "need % in the file name"},
         {{"--record", (dir / "rec.jsonl").string()}, "--record needs the window"},
+        // Only a full date and time that exists is taken: no day rolled over, no part missing or extra.
+        {{"--now", "2024-02-30 10:00:00"}, "--now"},
+        {{"--now", "2023-02-29 10:00:00"}, "--now"},
+        {{"--now", "2024-01-01"}, "--now"},
+        {{"--now", "2024-01-01 10:00"}, "--now"},
+        {{"--now", "2024-01-01 24:00:00"}, "--now"},
+        {{"--now", "2024-01-01 10:00:00 UTC"}, "--now"},
+        {{"--now", "2024-1-01 10:00:000"}, "--now"},
+        {{"--save-dir", (dir / "a-file").string()}, "is a file"},
     };
     for (const Case& c : cases)
     {
@@ -184,4 +194,71 @@ TEST(Runner, HelpAndVersion)
     EXPECT_EQ(help.exitCode, 0);
     auto version = RunGame({"--version"});
     EXPECT_EQ(version.exitCode, 0);
+}
+
+TEST(Runner, ALeapDayIsAValidDate)
+{
+    TempDir dir;
+    auto r = RunGame({"--headless", "--save-dir", (dir / "save").string(), "--scene", "TestScene", "--frames",
+                      "1", "--now", "2024-02-29 23:59:59"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+}
+
+TEST(Runner, WithoutADisplayTheWindowBuildSaysSoAndStops)
+{
+    TempDir dir;
+    // No display at all, and SDL's drivers that would draw into memory where nobody sees it.
+    for (const char* env :
+         {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+          "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ", "env SDL_VIDEODRIVER=dummy "})
+    {
+        SCOPED_TRACE(env);
+        auto r = RunGame({"--save-dir", (dir / "save").string(), "--frames", "1"}, {}, env);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.stderrText, "sweetshop: cannot open a window (no display); use --headless\n");
+    }
+}
+
+TEST(Runner, InfoLinesOnlyWhenVerboseWarningsAndErrorsAlways)
+{
+    TempDir dir;
+    dir.Write("play.jsonl", "{\"t\": 0.4, \"do\": \"click\", \"path\": \"HiddenButton\"}\n");
+    dir.Write("broken.json", "{\"levels\": [");
+    std::vector<std::string> args{"--headless", "--save-dir", (dir / "save").string(),       "--scene",
+                                  "TestScene",  "--script",   (dir / "play.jsonl").string(), "--frames",
+                                  "20"};
+    auto quiet = RunGame(args);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.stderrText;
+    EXPECT_NE(quiet.stderrText.find("[error] Script click HiddenButton"), std::string::npos)
+        << quiet.stderrText;
+    EXPECT_EQ(quiet.stderrText.find("[info]"), std::string::npos) << quiet.stderrText;
+
+    args.push_back("--verbose");
+    auto verbose = RunGame(args);
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.stderrText;
+    EXPECT_NE(verbose.stderrText.find("[info]"), std::string::npos) << verbose.stderrText;
+
+    // Game data that is not JSON: the run goes on, and says so on stderr.
+    auto broken = RunGame({"--headless", "--save-dir", (dir / "save2").string(), "--game-data",
+                           (dir / "broken.json").string(), "--frames", "20"});
+    EXPECT_NE(broken.stderrText.find("[error] The game data could not be read from"), std::string::npos)
+        << broken.stderrText;
+}
+
+TEST(Runner, TheDataFolderComesFromBesideTheProgramOrFromSweetshopData)
+{
+    TempDir dir;
+    // The build tree mirrors the installed layout: <build>/share/sweetshop beside <build>/app.
+    std::string data = (std::filesystem::path(SWEET_BINARY_DIR) / "share" / "sweetshop").string();
+    std::vector<std::string> args{"--headless", "--save-dir", (dir / "save").string(),
+                                  "--scene",    "TestScene",  "--frames",
+                                  "3",          "--dump",     (dir / "out.json").string()};
+    auto fromData = RunGame(args, dir / "out.json", "cd / && SWEETSHOP_DATA=" + Quote(data) + " ");
+    EXPECT_EQ(fromData.exitCode, 0) << fromData.stderrText;
+    EXPECT_EQ(fromData.dump["scene"], "TestScene");
+
+    auto missing = RunGame(args, {}, "SWEETSHOP_DATA=" + Quote((dir / "nothing").string()) + " ");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.stderrText.find("no game data in " + (dir / "nothing").string()), std::string::npos)
+        << missing.stderrText;
 }

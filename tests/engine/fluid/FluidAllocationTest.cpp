@@ -12,13 +12,14 @@ std::atomic<bool> isCounting{false};
 std::atomic<long> allocations{0};
 } // namespace
 
-void* operator new(std::size_t size)
+// Kept out of line, as are the deletes: GCC 12 inlines a new expression's malloc and its delete's free and
+// warns that the pair is mismatched (-Wmismatched-new-delete) where they are in fact the same allocator.
+__attribute__((noinline)) void* operator new(std::size_t size)
 {
     if (isCounting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-// Kept out of line: inlined where a new expression is freed, the compiler takes the pair for a mismatch.
 __attribute__((noinline)) void operator delete(void* p) noexcept
 {
     std::free(p);

@@ -30,7 +30,8 @@ constexpr int kWritesPerRound = 10'000'000;
 
 std::string KeyOf(int round, int i)
 {
-    return "k" + std::to_string(round * kWritesPerRound + i);
+    std::string key = "k";
+    return key.append(std::to_string(round * kWritesPerRound + i));
 }
 
 // Each index writes one kind, so all three kinds go through the crash.

@@ -165,11 +165,11 @@ TEST_F(PreferenceStoreTest, FloatsIntsAndStringsRoundTripExactlyThroughTheFile)
                                    std::string(10000, 'x'),
                                    "quote ' and \" and ; DROP TABLE prefs;"};
     for (size_t i = 0; i < std::size(floats); ++i)
-        PreferenceStore::SetFloat("f" + std::to_string(i), floats[i]);
+        PreferenceStore::SetFloat(std::string("f") + std::to_string(i), floats[i]);
     for (size_t i = 0; i < std::size(ints); ++i)
-        PreferenceStore::SetInt("i" + std::to_string(i), ints[i]);
+        PreferenceStore::SetInt(std::string("i") + std::to_string(i), ints[i]);
     for (size_t i = 0; i < std::size(strings); ++i)
-        PreferenceStore::SetString("s" + std::to_string(i), strings[i]);
+        PreferenceStore::SetString(std::string("s") + std::to_string(i), strings[i]);
 
     for (bool isReopened : {false, true})
     {
@@ -177,7 +177,7 @@ TEST_F(PreferenceStoreTest, FloatsIntsAndStringsRoundTripExactlyThroughTheFile)
         if (isReopened) Reopen();
         for (size_t i = 0; i < std::size(floats); ++i)
         {
-            float back = PreferenceStore::GetFloat("f" + std::to_string(i), 123.0f);
+            float back = PreferenceStore::GetFloat(std::string("f") + std::to_string(i), 123.0f);
             if (std::isnan(floats[i]))
                 EXPECT_TRUE(std::isnan(back));
             else
@@ -185,9 +185,9 @@ TEST_F(PreferenceStoreTest, FloatsIntsAndStringsRoundTripExactlyThroughTheFile)
                     << "float #" << i;
         }
         for (size_t i = 0; i < std::size(ints); ++i)
-            EXPECT_EQ(PreferenceStore::GetInt("i" + std::to_string(i), 9), ints[i]);
+            EXPECT_EQ(PreferenceStore::GetInt(std::string("i") + std::to_string(i), 9), ints[i]);
         for (size_t i = 0; i < std::size(strings); ++i)
-            EXPECT_EQ(PreferenceStore::GetString("s" + std::to_string(i), "?"), strings[i])
+            EXPECT_EQ(PreferenceStore::GetString(std::string("s") + std::to_string(i), "?"), strings[i])
                 << "string #" << i;
     }
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
