@@ -1,5 +1,6 @@
 // The game's entry point: the window build and the headless runner share everything but the frame pacing.
 #include "Arguments.h"
+#include "PauseMenu.h"
 #include "Recorder.h"
 #include "Script.h"
 #include "engine/core/Engine.h"
@@ -205,7 +206,7 @@ void FeedStep(const ScriptStep& s, Recorder& recorder)
     }
 }
 
-nlohmann::json BuildDump(Engine& engine)
+nlohmann::json BuildDump(Engine& engine, const Window& window)
 {
     nlohmann::json d = nlohmann::json::object();
     d["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
@@ -222,6 +223,7 @@ nlohmann::json BuildDump(Engine& engine)
     d["log"] = log;
     // A finished built-in player reports the level it played, not the next one its last press opened.
     const nlohmann::json& left = AutoPlayer::IsFinished() ? AutoPlayer::LastLevelSections() : nullptr;
+    d["window"] = {{"fullscreen", window.isFullscreen()}};
     for (auto& [key, section] : Dump::All())
         d[key] = left.is_object() && left.contains(key) ? left[key] : section();
     return d;
@@ -364,6 +366,7 @@ int main(int argc, char** argv)
     Engine engine;
     EngineSetup::InstallAll(engine, args.headless);
     if (!engine.LoadSceneNow(FirstScene(args))) return Fail("cannot open the first scene");
+    sweetshop::PauseMenu::Install();
 
     // Headless, scripted and screenshot runs step fixed frames as fast as they can; an interactive
     // window steps the same fixed frames paced to the target frame rate.
@@ -413,6 +416,9 @@ int main(int argc, char** argv)
         }
         if (!args.screenshotAt.empty() && shots == args.screenshotAt.size()) break;
         if (AutoPlayer::IsFinished()) break;
+        if (sweetshop::PauseMenu::quitAsked()) break;
+        // F11, pressed or scripted, switches between full screen and the window.
+        if (Input::GetKeyDown("F11")) window->ToggleFullscreen();
         if (paced)
         {
             frameStart += std::chrono::microseconds(static_cast<long long>(1e6 / Time::targetFrameRate));
@@ -434,7 +440,8 @@ int main(int argc, char** argv)
     if (!args.dump.empty())
     {
         std::ofstream out(args.dump, std::ios::binary | std::ios::trunc);
-        out << BuildDump(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out << BuildDump(engine, *window).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+            << "\n";
         if (!out)
         {
             std::fprintf(stderr, "sweetshop: cannot write the dump %s\n", args.dump.c_str());

@@ -152,17 +152,28 @@ bool SdlWindow::isFullscreen() const
 void SdlWindow::ToggleFullscreen()
 {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool toFull = !isFullscreen();
+    if (toFull)
+    {
+        SDL_GetWindowPosition(window_, &windowed_[0], &windowed_[1]);
+        SDL_GetWindowSize(window_, &windowed_[2], &windowed_[3]);
+    }
+    SDL_SetWindowFullscreen(window_, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     UpdateViewport();
 }
 
 void SdlWindow::SavePlacement() const
 {
-    // A full-screen window keeps the placement it had before.
-    if (!window_ || placementFile_.empty() || isFullscreen()) return;
+    if (!window_ || placementFile_.empty()) return;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
+    // Full screen: the placement the window had before it (none when it started full screen).
+    if (isFullscreen())
+    {
+        if (windowed_[2] <= 0) return;
+        x = windowed_[0], y = windowed_[1], w = windowed_[2], h = windowed_[3];
+    }
     // Written beside and renamed over, so a crash mid-write never leaves half a file.
     std::string temp = placementFile_ + ".new";
     {
@@ -216,9 +227,6 @@ bool SdlWindow::PumpEvents()
         {
         case SDL_QUIT:
             keepOpen = false;
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)

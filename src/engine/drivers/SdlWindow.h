@@ -30,11 +30,11 @@ public:
     void SetTitle(const std::string& title) override;
     bool isOpen() const override { return window_ != nullptr; }
     bool isFullscreen() const override;
+    void ToggleFullscreen() override;
     void RememberPlacementIn(const std::string& file) override { placementFile_ = file; }
 
 private:
     void UpdateViewport();
-    void ToggleFullscreen();
     void SavePlacement() const;
     Vector2 MouseToLogical(int x, int y) const;
 
@@ -45,5 +45,6 @@ private:
     int windowWidth_ = 0, windowHeight_ = 0;
     std::map<long long, int> fingers_; // SDL finger id -> our finger id
     std::string placementFile_;
+    int windowed_[4] = {0, 0, 0, 0}; // x, y, width, height before going full screen
 };
 } // namespace engine

@@ -24,8 +24,9 @@ public:
     virtual void SetVSync(bool on) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual bool isOpen() const = 0;
-    /// Whether the window fills the screen now (F11 toggles it).
+    /// Whether the window fills the screen now, and a switch between full screen and the window.
     virtual bool isFullscreen() const { return false; }
+    virtual void ToggleFullscreen() {}
     /// A file where the window keeps its size and position between runs: read by Open when no size is
     /// asked for, written when the window closes. Set before Open.
     virtual void RememberPlacementIn(const std::string& file) { (void)file; }
