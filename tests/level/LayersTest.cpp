@@ -11,8 +11,8 @@ TEST(Layers, TheGameNamesAreKnownToPhysicsWithTheSameNumbers)
 {
     engine::Engine engine;
     engine::EngineSetup::InstallAll(engine, true);
-    for (const char* name :
-         {"Default", "targetPopsicle", "targetPopsicle2", "targetConeIceCream2", "mcFlurry", "coneIceCream", "McSeasoning"})
+    for (const char* name : {"Default", "targetPopsicle", "targetPopsicle2", "targetConeIceCream2",
+                             "mcFlurry", "coneIceCream", "McSeasoning"})
     {
         SCOPED_TRACE(name);
         int layer = Layers::NameToLayer(name);
