@@ -232,7 +232,7 @@ nlohmann::json BuildDump(Engine& engine, const Window& window)
 /// The frame whose end a time in seconds falls on.
 int FrameAt(double seconds)
 {
-    return static_cast<int>(seconds / kFrameTime + 0.5);
+    return static_cast<int>(std::lround(seconds / kFrameTime));
 }
 
 /// What a recorded run starts from, for its record's first line: replayed with these, it runs the same.
@@ -245,7 +245,7 @@ nlohmann::json RunStart()
     std::strftime(now, sizeof now, "%Y-%m-%d %H:%M:%S", &tm);
     nlohmann::json prefs = nlohmann::json::object();
     for (auto& [key, value] : PreferenceStore::All())
-        std::visit([&](auto&& v) { prefs[key] = v; }, value);
+        std::visit([&prefs, &name = key](auto&& v) { prefs[name] = v; }, value);
     return {{"seed", LaunchOptions::seed}, {"now", now}, {"prefs", prefs}};
 }
 
@@ -374,11 +374,11 @@ int main(int argc, char** argv)
     if (args.frames)
         frames = *args.frames;
     else if (args.seconds)
-        frames = static_cast<int>(*args.seconds / kFrameTime + 0.5);
+        frames = FrameAt(*args.seconds);
     else if (!args.screenshotAt.empty())
         frames = FrameAt(args.screenshotAt.back()) + 1;
     else if (args.headless)
-        frames = static_cast<int>((script.LastTime() + 1.0) / kFrameTime + 0.5);
+        frames = FrameAt(script.LastTime() + 1.0);
     // The built-in player runs until it has played its levels (with a cap of 200 s a level).
     if (args.autoplay)
     {
