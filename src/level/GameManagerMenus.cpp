@@ -56,7 +56,12 @@ void GameManager::ResultPanelShow()
             int layer = Layers::NameToLayer("targetPopsicle2");
             if (layer >= 0) anchor->layer = layer;
             FindAllSubObjectToChangeLayerDeep(anchor, "targetPopsicle2");
-            anchor->transform()->SetLocalScale(engine::Vector3::one());
+            // Scale 1 in the world: the popsicle and its coat keep the size they had at the dip, however the
+            // guest's hand that holds them is scaled.
+            engine::Transform* hand = anchor->transform()->parent();
+            engine::Vector3 s = hand ? hand->lossyScale() : engine::Vector3::one();
+            anchor->transform()->SetLocalScale(
+                {s.x != 0 ? 1 / s.x : 1.0f, s.y != 0 ? 1 / s.y : 1.0f, s.z != 0 ? 1 / s.z : 1.0f});
         }
         const ModelBase* model =
             gameData

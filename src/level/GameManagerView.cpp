@@ -81,7 +81,10 @@ nlohmann::json ViewSection()
         const auto* r = o ? o->GetComponent<engine::Renderer>() : nullptr;
         if (!r || !o->activeInHierarchy() || !r->enabled()) return nullptr;
         engine::Bounds b = r->bounds();
-        return {{"min", VectorJson(b.min())}, {"max", VectorJson(b.max())}};
+        // Its scale in the world, which turning it leaves alone (the bounds grow and shrink as it turns).
+        return {{"min", VectorJson(b.min())},
+                {"max", VectorJson(b.max())},
+                {"scale", VectorJson(o->transform()->lossyScale())}};
     };
     if (GameScene* gs = GameScene::instance)
     {

@@ -216,7 +216,7 @@ for m in data['popsicleModels']:
         'name': name,
         'components': [{'type': 'PopsicleSetting', 'body': {'ref': 'Body'}, 'targetLine': {'ref': 'TargetLine'},
                         'cameraPos': {'ref': 'CameraPos'}, 'TextureScale': 1.0, 'ZScale': 1.0,
-                        'cameraLensScale': 1.2, 'flyToNpcPosScale': 0.6, 'rampThreshold': 0.5,
+                        'cameraLensScale': 1.2, 'flyToNpcPosScale': 1.0, 'rampThreshold': 0.5,
                         'rampSmoothing': 0.1, 'normalTextureName': 'PopsicleBump', 'shadowColor': '#B9A3C8'}],
         'children': [
             {'name': 'Body', 'components': [{'type': 'MeshFilter', 'mesh': 'PopsiclePrefab/Meshes/Body' + n},

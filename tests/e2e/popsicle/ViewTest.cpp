@@ -111,3 +111,33 @@ TEST(PopsicleView, TheCoatCoversOnlyWhatWentIntoTheChocolate)
     EXPECT_LT(coatHigh, bodyHigh - 0.2f * (bodyHigh - bodyLow));
     EXPECT_GT(coatHigh, bodyLow + 0.2f * (bodyHigh - bodyLow));
 }
+
+// The coat is cut at the dip and then travels with the popsicle into the guest's hand and before the result
+// camera: it keeps its size through the result and unlock panels instead of swelling with the hand's scale.
+TEST(PopsicleView, TheCoatKeepsItsSizeFromTheDipToTheUnlockPanel)
+{
+    TempDir dir;
+    auto coatScale = [](const nlohmann::json& d)
+    {
+        const nlohmann::json& coat = d["view"]["coat"];
+        return coat.is_object() && coat.contains("scale") ? coat["scale"][0].get<double>() : -1.0;
+    };
+    double atDip = -1;
+    for (double t = 21; t <= 27 && atDip < 0; t += 1)
+        atDip = coatScale(DumpAt(dir, 5, t));
+    ASSERT_GT(atDip, 0) << "no coat after the dip";
+    nlohmann::json unlock;
+    for (double t = 30; t <= 40; t += 1)
+    {
+        unlock = DumpAt(dir, 5, t);
+        if (IsImageShown(unlock, "Canvas/TapPanel/ResultPanel/Card"))
+        {
+            EXPECT_NEAR(coatScale(unlock) / atDip, 1, 0.1) << "at the result panel, " << t << " s";
+        }
+        bool shown = false;
+        for (const nlohmann::json& i : unlock["images"])
+            shown = shown || i["path"].get<std::string>().find("UnlockPanel") != std::string::npos;
+        if (shown) break;
+    }
+    EXPECT_NEAR(coatScale(unlock) / atDip, 1, 0.1) << "at the unlock panel";
+}
