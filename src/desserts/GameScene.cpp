@@ -23,7 +23,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "popsicle/PopsiclePainter.h"
 
 #include <map>
@@ -127,7 +127,7 @@ std::function<void()> GameScene::WhileLive(std::function<void()> fn)
 
 void GameScene::OnInit()
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     if (!gm)
     {
         Log::Error("GameScene.OnInit needs the level driver");
@@ -156,7 +156,7 @@ void GameScene::OnInit()
 
 void GameScene::PickBackgroundColor()
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     const std::string& text = gm ? gm->globalLevelData.backgroundColor : std::string();
     if (!text.empty())
     {
@@ -196,7 +196,7 @@ void GameScene::MouldSetting(TargetFood targetFood)
 
     if (isCone)
     {
-        GameManager* gm = GameManager::instance;
+        LevelDriver* gm = LevelDriver::Current();
         const LevelData* level = gm ? gm->levelData : nullptr;
         const GameData* gd = G::dc.gd.get();
         const ConeIceCreamCurve* curve =
@@ -334,7 +334,7 @@ void GameScene::EnterSoildColor()
                     SetActive(mcZuoMian, false);
                     SetActive(zhuobu, false);
                     SetActive(coneIceCreamZuoMian, false);
-                    GameManager* gm = GameManager::instance;
+                    LevelDriver* gm = LevelDriver::Current();
                     bool isCreamFood = gm && (gm->curTargetFood == TargetFood::McFlurry ||
                                               gm->curTargetFood == TargetFood::ConeIceCream);
                     engine::RenderSettings::shadowDistance = isCreamFood ? 7.0f : 6.0f;
@@ -345,7 +345,7 @@ void GameScene::EnterSoildColor()
 void GameScene::RandomCameraBackgroundColor()
 {
     if (engine::Camera* cam = engine::Camera::main()) cam->backgroundColor = curBackgroundColor;
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     GameObject* plane = gm ? gm->EnterSoildColorPlane : nullptr;
     if (!plane) return;
     if (engine::Material* m = OwnMaterial(plane)) m->SetColor("_Color", curBackgroundColor);
@@ -361,7 +361,7 @@ void GameScene::ExitSoildColor()
             [this]
             {
                 SetActive(Environment, true);
-                GameManager* gm = GameManager::instance;
+                LevelDriver* gm = LevelDriver::Current();
                 if (gm && singleLight)
                 {
                     singleLight->transform()->SetRotation(gm->origMainLightRot);
@@ -510,14 +510,14 @@ engine::Routine GameScene::MoveToCooktop(engine::Transform* pan, engine::Transfo
     Tween::Rotate(pan, Vector3{0, -70, 0}, 1.0f).SetDelay(0.5f);
     Tween::Rotate(cam, Vector3{35.3f, 180, 0}, 1.0f);
     co_await Tween::Move(cam, Vector3{3.59f, 10.58f, 4.02f}, 1.0f);
-    if (GameManager* gm = GameManager::instance) gm->gp = GamePhase::Freezing;
+    if (LevelDriver* gm = LevelDriver::Current()) gm->gp = GamePhase::Freezing;
     HudToggleHoldToHeat(true);
     if (AudioManager* audio = AudioManager::instance) audio->PlaySfx(audio->openFire, 0, 1);
 }
 
 void GameScene::BakeMouldReturnOrigin(std::shared_ptr<engine::Texture2D> texture)
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     engine::Transform* cam = MainCameraTransform();
     if (!gm || !bakeMould || !cam)
     {
@@ -531,7 +531,7 @@ void GameScene::BakeMouldReturnOrigin(std::shared_ptr<engine::Texture2D> texture
 engine::Routine GameScene::ReturnOrigin(engine::Transform* pan, engine::Transform* cam,
                                         std::shared_ptr<engine::Texture2D> texture)
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     Tween::Move(pan, originBakeMouldPos, 1.0f).SetDelay(1.0f);
     Tween::Rotate(pan, Vector3::zero(), 1.0f).SetDelay(1.0f);
     Tween::Rotate(cam, gm->openMouldCameraRot, 1.0f).SetDelay(1.0f);
@@ -541,12 +541,12 @@ engine::Routine GameScene::ReturnOrigin(engine::Transform* pan, engine::Transfor
     co_await OpenMouldBase(nullptr);
     Haptics::Feedback(0.5f);
     BakeMouldMoveToBottomPad(texture);
-    if (GameManager* g = GameManager::instance) SetActive(g->EnterSoildColorPlane, false);
+    if (LevelDriver* g = LevelDriver::Current()) SetActive(g->EnterSoildColorPlane, false);
 }
 
 void GameScene::BakeMouldMoveToBottomPad(std::shared_ptr<engine::Texture2D> texture)
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     engine::Transform* cam = MainCameraTransform();
     if (!gm || !gm->snapperBakeParent || !cam)
     {
@@ -578,6 +578,6 @@ engine::Routine GameScene::TurnOutOntoPad(engine::Transform* cake, engine::Trans
         Tween::Move(pad, originBottomPadPos, 1.0f);
     }
     if (bakeMould) co_await Tween::Move(bakeMould->transform(), Vector3{10, 0, 0}, 1.0f).SetRelative();
-    if (GameManager* gm = GameManager::instance) gm->SliceSnapperBake();
+    if (LevelDriver* gm = LevelDriver::Current()) gm->SliceSnapperBake();
     ShowSnapperBake(texture);
 }

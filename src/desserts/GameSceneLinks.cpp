@@ -7,7 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "guests/Emoji.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 
 using engine::GameObject;
 
@@ -16,7 +16,7 @@ namespace
 /// A HUD element found by name under the level's tap panel.
 GameObject* HudElement(const char* name)
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     if (!gm || !gm->tapPanel) return nullptr;
     engine::Transform* t = gm->tapPanel->transform()->FindDeep(name);
     return t ? t->gameObject() : nullptr;
@@ -59,7 +59,7 @@ void GameScene::HudToggleHoldToHeat(bool isOn)
 
 void GameScene::EmojiShowShock()
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     if (!gm || !gm->emojiBox) return;
     if (auto* emoji = gm->emojiBox->GetComponent<Emoji>()) emoji->SetExpression(Expression::Shock);
 }

@@ -16,7 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "guests/GuestLinks.h"
 #include "guests/Guests.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 
 #include <vector>
 
@@ -78,7 +78,7 @@ void Guest::Awake()
 
 TargetFood Guest::LevelFood() const
 {
-    return GameManager::instance ? GameManager::instance->curTargetFood : TargetFood::Popsicle;
+    return LevelDriver::Current() ? LevelDriver::Current()->curTargetFood : TargetFood::Popsicle;
 }
 
 void Guest::SetTrigger(const char* trigger)
@@ -126,7 +126,7 @@ Routine Guest::WalkIn()
     }
 
     FireGreeting();
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     if (gm && gm->IsVipGuest() && gm->specialNpcPopsicleFx) gm->specialNpcPopsicleFx->SetActive(true);
     Tween::Rotate(transform(), {0, 0, 0}, 0.5f).OnComplete([this] { PlayBgAni(); });
     co_await WaitForSeconds{1.0f};

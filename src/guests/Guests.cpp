@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "guests/Guest.h"
 #include "guests/GuestLinks.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ Json ToJson(Vector3 v)
 /// The level's guest as the headless dump reports it.
 Json GuestDump()
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     Guests* box = gm && gm->guests ? gm->guests->GetComponent<Guests>() : nullptr;
     Guest* guest = box ? box->gameObject()->GetComponentInChildren<Guest>(true) : nullptr;
     if (!guest) return nullptr;
@@ -82,7 +82,7 @@ int Guests::GuestKindCount() const
 
 Guests::Choice Guests::ChooseGuest() const
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     bool isReset = SavedProgress::GetInt(G::GAME_RESET, 0) == 1;
     int n = GuestKindCount();
     int ordinary = 0;
@@ -111,7 +111,7 @@ Guests::Choice Guests::ChooseGuest() const
 
 Guest* Guests::CreateGuest()
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     bool isReset = SavedProgress::GetInt(G::GAME_RESET, 0) == 1;
     Choice choice = ChooseGuest();
     if (choice.path.empty())

@@ -1,6 +1,5 @@
 // The level driver's creation, the choice of the level and its start.
 #include "level/GameManager.h"
-#include "sundae/SundaeStages.h"
 
 #include "data/DataCenter.h"
 #include "data/G.h"
@@ -20,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "sdk/SDKManager.h"
+#include "sundae/SundaeStages.h"
 
 #include <algorithm>
 
@@ -34,8 +34,23 @@ using engine::Vector3;
 
 namespace
 {
-// The headless dump tells which phase the level is in and which level was chosen.
+/// Every phase change of the run, with its frame, across all the level loads of the process.
+std::vector<std::pair<int, GamePhase>>& PhaseChanges()
+{
+    static std::vector<std::pair<int, GamePhase>> changes;
+    return changes;
+}
+
+// The headless dump tells which phase the level is in, when each phase began and which level was chosen.
 [[maybe_unused]] const bool dumpRegistered =
+    engine::Dump::Register("phases",
+                           []
+                           {
+                               nlohmann::json list = nlohmann::json::array();
+                               for (const auto& [frame, phase] : PhaseChanges())
+                                   list.push_back({frame, GamePhaseName(phase)});
+                               return list;
+                           }) &&
     engine::Dump::Register("phase",
                            []
                            {
@@ -96,6 +111,19 @@ void AttachAtOrigin(GameObject* child, GameObject* anchor)
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
+
+LevelDriver* LevelDriver::Current()
+{
+    return GameManager::instance;
+}
+
+void GameManager::RecordPhaseChange() const
+{
+    auto& changes = PhaseChanges();
+    if (changes.empty() || changes.back().second != gp || !isPhaseRecorded)
+        changes.emplace_back(engine::Time::frameCount, gp);
+    isPhaseRecorded = true;
+}
 
 void GameManager::Deserialize(engine::ComponentReader& r)
 {
@@ -243,6 +271,8 @@ void GameManager::GameStartInit()
 {
     engine::RenderSettings::shadowDistance = 50;
     GameDataInit();
+    stages = DessertStages::Create(curTargetFood, *this);
+    sundaeStages = dynamic_cast<SundaeStages*>(stages.get());
     gp = GamePhase::Prepare;
     curEmitters.clear();
     OPRS.clear();
@@ -264,7 +294,7 @@ void GameManager::GameStartInit()
     AddWaterMaxTime = IsMakeConeIceCream() ? levelData->curveMaxTime : 4.0f;
     previousLevelLength = 1;
 
-    bool hasOwnWindow =
+    hasOwnWindow =
         IsMakeConeIceCream() ? !levelData->openMouldLimit.empty() : levelData->openMouldMaxTimer != 0;
     if (hasOwnWindow)
         openMouldMaxTimer = levelData->openMouldMaxTimer;
@@ -278,7 +308,7 @@ void GameManager::GameStartInit()
     SetActive(SeasoningParent, false);
     SceneOnInit();
     shakeZMaxInterval = 0.4f;
-    InitOpenMouldWindow(hasOwnWindow);
+    stages->InitStages();
 
     curFont = "Font/" + L::_("FONT");
     ads.noOperateTimer = 0;
@@ -288,86 +318,34 @@ void GameManager::GameStartInit()
     ShowBannerAd();
 }
 
-void GameManager::InitOpenMouldWindow(bool hasOwnWindow)
+void GameManager::TakeOpenMouldWindow(bool hasEndMark)
 {
     const UserControl& uc = gameData->userControl;
     const std::vector<float>& limit = levelData->openMouldLimit;
-    auto ownValues = [&](size_t count)
-    {
-        if (!hasOwnWindow) return false;
-        if (limit.size() >= count) return true;
+    size_t count = hasEndMark ? 4 : 3;
+    bool isOwn = hasOwnWindow && limit.size() >= count;
+    if (hasOwnWindow && !isOwn)
         // A window that is only half written cannot be read; the level still plays with a drawn one.
         Log::Error(FoodText(curTargetFood) + " recipe " + std::to_string(levelData->id) + " gives " +
                    std::to_string(limit.size()) + " openMouldLimit values where " + std::to_string(count) +
                    " are needed; drawing the window at random");
-        return false;
-    };
-
-    // The level's own marks, or marks drawn from the global ranges; the cream desserts have a fourth.
-    auto takeWindow = [&](bool hasEndMark)
+    if (isOwn)
     {
-        if (ownValues(hasEndMark ? 4 : 3))
-        {
-            openMouldFrontGoodValue = limit[0];
-            openMouldPerfectValue = limit[1];
-            openMouldBackGoodValue = limit[2];
-            if (hasEndMark) openMouldEndBackGoodValue = limit[3];
-            return;
-        }
-        openMouldFrontGoodValue =
-            DrawFrom(uc.globalRandomOpenMouldFrontGoodValue, "globalRandomOpenMouldFrontGoodValue");
-        openMouldPerfectValue =
-            DrawFrom(uc.globalRandomOpenMouldPerfectValue, "globalRandomOpenMouldPerfectValue");
-        openMouldBackGoodValue =
-            DrawFrom(uc.globalRandomOpenMouldBackGoodValue, "globalRandomOpenMouldBackGoodValue");
-        if (hasEndMark)
-            openMouldEndBackGoodValue =
-                DrawFrom(uc.globalRandomOpenMouldEndBakeGoodValue, "globalRandomOpenMouldEndBakeGoodValue");
-    };
-
-    switch (curTargetFood)
-    {
-    case TargetFood::Popsicle:
-        takeWindow(false);
-        bottle = jiangLiaoGuanPopsicle;
-        InitEmitter();
-        PreferenceStore::SetInt(G::GAME_SAUCE_TOUCH, 0);
-        PreferenceStore::SetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f);
-        PreferenceStore::SetFloat(G::GAME_CUR_CUIPI_SCORE, 0.0f);
-        seasonings.clear();
-        AddSeasoningCount = 70;
-        CuiPiCurveInit();
-        break;
-    case TargetFood::SnapperBake:
-    {
-        int k = limit.empty() ? 0 : static_cast<int>(limit[0]);
-        if (limit.empty())
-            Log::Error("Taiyaki recipe " + std::to_string(levelData->id) +
-                       " has no openMouldLimit; no bake window");
-        SceneInitBakeProgressTexture(k);
-        if (const SnapperBakeMouldLimit* bake = gameData->snapperBakeMouldLimitsDict.Get(k))
-        {
-            openMouldFrontGoodValue = bake->openMouldFrontGoodValue;
-            openMouldPerfectValue = bake->openMouldPerfectValue;
-            openMouldFailValue = bake->openMouldFailValue;
-        }
-        else if (!limit.empty())
-            Log::Error("Taiyaki recipe " + std::to_string(levelData->id) + " names bake window " +
-                       std::to_string(k) + ", which snapperBakeMouldLimits lacks");
-        bottle = jiangLiaoGuanSnapper;
-        break;
+        openMouldFrontGoodValue = limit[0];
+        openMouldPerfectValue = limit[1];
+        openMouldBackGoodValue = limit[2];
+        if (hasEndMark) openMouldEndBackGoodValue = limit[3];
+        return;
     }
-    case TargetFood::McFlurry:
-    case TargetFood::ConeIceCream:
-        takeWindow(true);
-        AddMcSeasoningCount = 50;
-        bottle = SceneCreamMachine();
-        mcSeasonings.clear();
-        sundaeStages = std::make_unique<SundaeStages>(*this);
-        if (IsMakeMcFlurry()) originMcFlurryScale = {0.75f, 0.5f, 0.75f};
-        PreferenceStore::SetInt(G::GAME_CUI_SKILL, 0);
-        break;
-    }
+    openMouldFrontGoodValue =
+        DrawFrom(uc.globalRandomOpenMouldFrontGoodValue, "globalRandomOpenMouldFrontGoodValue");
+    openMouldPerfectValue =
+        DrawFrom(uc.globalRandomOpenMouldPerfectValue, "globalRandomOpenMouldPerfectValue");
+    openMouldBackGoodValue =
+        DrawFrom(uc.globalRandomOpenMouldBackGoodValue, "globalRandomOpenMouldBackGoodValue");
+    if (hasEndMark)
+        openMouldEndBackGoodValue =
+            DrawFrom(uc.globalRandomOpenMouldEndBakeGoodValue, "globalRandomOpenMouldEndBakeGoodValue");
 }
 
 void GameManager::GameDataInit()
@@ -570,13 +548,6 @@ void GameManager::GameCameraAndLightInit()
     }
     if (MouldShakePos) mouldOriginPos = MouldShakePos->transform()->position();
     if (GameObject* anchor = ScenePopsicleAnchor()) popsicleOriginPos = anchor->transform()->position();
-}
-
-GameObject* GameManager::GetCurFoodTargetDisplayParent() const
-{
-    if (IsMakePopsicle()) return targetPopsicleParent;
-    if (IsMakeSnapperBake()) return targetSnapperBakeParent;
-    return targetMcFlurryParent;
 }
 
 void GameManager::HideGameManagerScene()

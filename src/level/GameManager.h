@@ -13,6 +13,8 @@
 #include "engine/fluid/FluidContact.h"
 #include "engine/fluid/FluidMaterial.h"
 #include "engine/tween/TweenHandle.h"
+#include "level/DessertStages.h"
+#include "level/LevelDriver.h"
 #include "level/UserInput.h"
 #include "sdk/EventMap.h"
 #include "sdk/LevelAdPlan.h"
@@ -42,201 +44,16 @@ class SundaeStages;
 
 /// The level driver: one per load of the level scene. It chooses the level, sets it up, routes every touch
 /// to the operation of the current phase and ends the level. The stages share their state through its
-/// fields. Scene objects whose components other subsystems own are held as objects here.
-class GameManager : public engine::Component
+/// fields (the groups of LevelDriver); each dessert's own stages are a DessertStages class, made once the
+/// dessert is chosen, to which the driver's named operations forward.
+class GameManager : public engine::Component, public LevelDriver
 {
 public:
     static inline GameManager* instance = nullptr;
 
-    // Level identity.
-    GamePhase gp = GamePhase::Prepare;
-    TargetFood curTargetFood = TargetFood::Popsicle;
-    WaterType curWaterType = WaterType::PopsicleWater;
-    GlobalLevelData globalLevelData;
-    LevelData* levelData = nullptr; // a record of the game data loaded with this driver
-
-    // Timing window of the freezing and opening stage (fractions of openMouldMaxTimer).
-    float openMouldMaxTimer = 0;
-    float openMouldFrontGoodValue = 0;
-    float openMouldPerfectValue = 0;
-    float openMouldBackGoodValue = 0;
-    float openMouldEndBackGoodValue = 0;
-    float openMouldFailValue = 0;
-    float openMouldTimer = 0;
-
-    // Pouring.
-    std::vector<engine::Color> emitterColors;
-    std::vector<float> emitterSpeeds;
-    std::vector<float> emitterSizes;
-    std::vector<float> particleScales;
-    std::vector<float> EmitterTimes;
-    std::vector<int> EmitterNums = std::vector<int>(6, 280);
-    std::vector<engine::GameObject*> curEmitters;
-    std::vector<engine::GameObject*> OPRS; // the emitters' particle renderers
-    std::vector<engine::Color> emittersColorLst;
-    std::vector<engine::Color> beAddedColorLst;
-    std::vector<engine::Color> pickedColors;
-    std::vector<engine::Vector2> emitterPosXZ;
-    engine::GameObject* curEmitter = nullptr;
-    engine::GameObject* EmitterOutlet = nullptr;
-    int curEmitterIndex = 0;
-    int curColorType = 0;
-    int correctWaterCount = 0;
-    int previousLevelLength = 1;
-    float AddWaterMaxTime = 4;
-    float pourTime = 0;
-    float emitterTimer = 0;
-    std::string pickedTasteColor;
-    bool isFirstPourWater = false;
-    bool isFinishPour = false;
-    bool isCanNextWater = false;
-    bool isFirstChooseWater = false;
-    int particleIndex = 0;
-    engine::FluidMaterial variableMaterial;
-    engine::FluidMaterial milkMat;
-    engine::FluidMaterial qiaokeliMat;
-    engine::GameObject* emitterTagPos = nullptr; // the point the pouring hint marker is shown over
-
-    // Toppings.
-    std::vector<engine::GameObject*> seasonings;
-    std::vector<engine::GameObject*> mcSeasonings;
-    int curAddSeasonCount = 0;
-    int curAddMcSeasoningCount = 0;
-    int AddSeasoningCount = 70;
-    int AddMcSeasoningCount = 50;
-    float intervalSeasoning = 0;
-    float intervalMcSeasoning = 0;
-    bool isAddSeasoning = false;
-    bool isAddSeasoningDone = false;
-    bool isCanNotSelectNextBottle = false;
-    bool isSelectMcBottle = false;
-    bool isCanNotClickNextMcBottle = false;
-    engine::GameObject* bottle = nullptr;
-    std::vector<engine::GameObject*> curSeasoningBottles;
-    engine::GameObject* curMcSeasoningBottle = nullptr;
-
-    // Mould, freezing and dip.
-    bool isCloseMoulding = false;
-    bool isFinishing = false;
-    bool isCanOpenMould = false;
-    bool isFinshOpenMould = false;
-    bool isReduceFreezing = false;
-    bool isCuiPiMovingDown = false;
-    bool isSqueeze = false;
-    bool isWinking = false;
-    float timer = 0;
-    float duration = 0.2f;
-    float audioTimer = 0.7f;
-    float intervalShaking = 0;
-    float MouldShakespeed = 0.05f;
-    float MouldShakeDirection = 1;
-    engine::Vector3 mouldOriginPos;
-    engine::Vector3 popsicleOriginPos;
-    float cuiPiPopsicleTargetY = 0;
-    std::vector<engine::Vector2> animationCurve; // the dip's descent speed curve: keys (time, value)
-    std::vector<engine::Vector2> keyframs;
-    float curveTime = 0;
-    int length = 0;
-    float colliderTime = 0;
-    float colliderInterval = 0.5f;
-    engine::FluidCollider* collider = nullptr;
-
-    // Coin tap effect.
-    float clickCoinFxTime = 0;
-    float clickCoinFxDuration = 0.1f;
-    engine::GameObject* click_coinFx = nullptr;
-
-    // Shaking, cups and spoons.
-    float intervalMcShaking = 0;
-    float shakeZIntervalTimer = 0;
-    float shakeZMaxInterval = 0.4f;
-    float intercalCameraShake = 0;
-    float mcFlurryScaleTime = 0;
-    float mcFlurrySwitchOnTime = 0;
-    float mcShakingSumTime = 0;
-    float mcWaterDropTime = 0;
-    float mcSeasoningSfxDuration = 0;
-    float specialConeCreamTimer = 0;
-    bool isNegative = false;
-    bool isShakeUpMcSeasoning = false;
-    bool isFollowEndPosition = false;
-    bool isFirstMoveToEndPosition = false;
-    bool isChoosenSpoon = false;
-    bool isIncreaseScale = false;
-    engine::Vector3 originMcFlurryScale;
-    engine::GameObject* cupSetting = nullptr;
-    engine::GameObject* curMcFlurry = nullptr;
-    engine::GameObject* curMcGlass = nullptr;
-    engine::GameObject* curMcSpoon = nullptr;
-    engine::GameObject* curSnapperBake = nullptr;
-    engine::GameObject* curSnapperHead = nullptr;
-    engine::GameObject* curSnapperTail = nullptr;
-    int _sliceId = 0;
-    std::vector<engine::FluidSolver*> snapperBakeOS;
-
-    // Camera, light and display.
-    engine::Vector3 origCameraPos;
-    engine::Quaternion origCameraRot;
-    engine::Quaternion origMainLightRot;
-    float origLightIntensity = 1;
-    float mainCameraFieldOfView = 60;
-    engine::Vector3 openMouldCameraPos;
-    engine::Vector3 openMouldCameraRot;
-    engine::Vector3 camPos;
-    engine::Vector3 camRotate;
-    engine::Vector2 camSensorSize;
-    float camFocalLength = 0;
-    float camFarClipPlane = 0;
-    engine::GameObject* popsicleCameraPos = nullptr;
-    engine::GameObject* snapperBakeCameraPos = nullptr;
-    engine::GameObject* mcFlurryCameraPos = nullptr;
-    engine::GameObject* coneIceCreamCameraPos = nullptr;
-    engine::GameObject* targetPopsicleCameraPos = nullptr;
-    engine::GameObject* targetSnapperBakeCameraPos = nullptr;
-    engine::GameObject* targetMcFlurryCameraPos = nullptr;
-    engine::GameObject* targetConeIceCreamCameraPos = nullptr;
-    engine::GameObject* targetPopsicleParent = nullptr;
-    engine::GameObject* targetSnapperBakeParent = nullptr;
-    engine::GameObject* targetMcFlurryParent = nullptr;
-    engine::GameObject* snapperBakeParent = nullptr;
-    std::string curFont; // resource path of the font of the current language
-
-    // Guests and progress.
-    engine::GameObject* guests = nullptr;
-    engine::GameObject* curGuest = nullptr;
-    engine::GameObject* emojiBox = nullptr;
-    engine::GameObject* doors = nullptr;
-    float onlineTimer = 0;
-    int curSceneUpgrade = 2;
-    std::vector<engine::GameObject*> popsiclePotParts;
-    std::vector<engine::GameObject*> taiyakiPotParts;
-    engine::GameObject* cyclonePotParts = nullptr;
-    float eventTime = 0;
-    std::string adevent;
-
-    // Routines in flight, kept so a stage can stop them.
-    engine::RoutineHandle co;
-    engine::RoutineHandle mcCaozuoganCo;
-    engine::RoutineHandle mcDestoryCreamCo;
-    engine::RoutineHandle mcMinuSwitchOn;
-    engine::RoutineHandle capLengthCoAdd;
-    engine::RoutineHandle capLengthCoSubtract;
-
-    // Scene references.
-    engine::GameObject* foodCamera = nullptr;
-    engine::GameObject* targetFoodCamera = nullptr;
-    engine::GameObject* MainLight = nullptr;
-    engine::GameObject* MouldShakePos = nullptr;
-    engine::GameObject* fixedSeasoning = nullptr;
-    engine::GameObject* jiangLiaoGuanPopsicle = nullptr;
-    engine::GameObject* jiangLiaoGuanSnapper = nullptr;
-    engine::GameObject* specialNpcPopsicleFx = nullptr;
-    engine::GameObject* perfectFx = nullptr; // restarted by a perfect rating
-    engine::GameObject* fogFx = nullptr;
-    engine::GameObject* EnterSoildColorPlane = nullptr;
-    engine::GameObject* SeasoningParent = nullptr;
-    engine::GameObject* tapPanel = nullptr;
-    engine::FluidSolver* os = nullptr; // the scene's fluid solver, when the scene has one
+    engine::Component& Host() override { return *this; }
+    /// The stages of this level's dessert (the plain base class until the level has chosen one).
+    DessertStages& Stages() { return *stages; }
 
     // Life cycle.
     GameManager();
@@ -246,6 +63,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -256,21 +74,11 @@ public:
     void AfterMove();
     void AfterMoveRndInvoke();
     void GameCameraAndLightInit();
+    void TakeOpenMouldWindow(bool hasEndMark) override;
     void HideGameManagerScene();
     void DisablePostProcess() {}
 
-    LevelData* CurrentLevelData() const { return levelData; }
     UserInput* GetUserInput() const { return userInput.get(); }
-    engine::GameObject* GetTargetPopsicleCameraPos() const { return targetPopsicleCameraPos; }
-    engine::GameObject* GetCurFoodTargetDisplayParent() const;
-    bool IsMakePopsicle() const { return curTargetFood == TargetFood::Popsicle; }
-    bool IsMakeSnapperBake() const { return curTargetFood == TargetFood::SnapperBake; }
-    bool IsMakeMcFlurry() const { return curTargetFood == TargetFood::McFlurry; }
-    bool IsMakeConeIceCream() const { return curTargetFood == TargetFood::ConeIceCream; }
-    bool IsVipGuest() const { return globalLevelData.npcId > 0; }
-    /// The reward level this load plays, or nothing.
-    const RewardLevel* CurrentRewardLevel() const { return rewardLevel; }
-    bool IsRewardLevel() const { return rewardLevel != nullptr; }
 
     // Phase machine and touch.
     void ControlStart(engine::Vector2 pos);
@@ -287,16 +95,16 @@ public:
     engine::Routine ExitSoildColor_();
     static void FindAllSubObjectToChangeLayer(engine::GameObject* parent, const std::string& layerName);
     void Reset(bool isNext);
-    void BtnOnClickNextLevel();
-    void BtnOnClickRetryLevel();
+    void BtnOnClickNextLevel() override;
+    void BtnOnClickRetryLevel() override;
     void BtnOnClickLastLevel();
     void NextLevel();
     void RetryLevel();
 
     // Stage operations the phase machine calls (popsicle, taiyaki, sundae and cone).
-    void InitEmitter();
-    void CuiPiCurveInit();
-    void StartOpenMould();
+    void InitEmitter() override;
+    void CuiPiCurveInit() override;
+    void StartOpenMould() override;
     void ChooseMould();
     void PourWaterStart();
     void PourWater();
@@ -319,21 +127,21 @@ public:
     void FreezeStart();
     void Freezing();
     void MouldShakeUp();
-    void FreezingClick();
+    void FreezingClick() override;
     void InsertWood();
     void AddCuiPiStart();
     void AddCuiPi();
     void AddCuiPiUp();
-    void SliceSnapperBake();
+    void SliceSnapperBake() override;
     void ReduceSnapperBakeTime();
 
     // Popsicle stages: mould and taste choice.
-    void ChooseModelButtonOnClick(int modelType);
+    void ChooseModelButtonOnClick(int modelType) override;
     engine::Routine ShowMouldInvoke(int modelType);
     void SetInvokeEmitter();
     void SetEmitterTagPosition();
     void SetTasteTip(bool isTasteOut);
-    void ChooseWaterButtonOnClick(int colorType);
+    void ChooseWaterButtonOnClick(int colorType) override;
     engine::Routine ChooseWaterButtonOnClickCoro();
     void ChooseWater();
     void ChooseWaterDone();
@@ -348,11 +156,11 @@ public:
     void DestoryEmitters();
     void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }
     // Toppings.
-    void AddSeasoning();
+    void AddSeasoning() override;
     void SeasoningParentShake();
     void CreateSeasoning();
-    void InvokePlayBack();
-    void ChooseSeasoningButtonOnClick(int index);
+    void InvokePlayBack() override;
+    void ChooseSeasoningButtonOnClick(int index) override;
     void DestoryUnTriggerSeasoning();
     // Closing, freezing and opening.
     void CloseMould();
@@ -370,68 +178,20 @@ public:
     float GetAnimationCurveValue(float time) const;
     engine::Routine CuiPiGoUp();
     engine::Routine WaitForUp();
-    void AddCuiPiFinish_();
+    void AddCuiPiFinish_() override;
     void AddCuiPiFinish();
     bool IsCuiPi() const;
 
-    /// What the popsicle stages asked the HUD to show, kept so the built-in player and the tests can read
-    /// it whether or not the HUD is in the scene.
-    struct StageHud
-    {
-        bool isModelButtonsShown = false;
-        bool isTasteButtonsShown = false;
-        bool isTipGroupShown = false;
-        float tipFill = 0;
-        bool isHoldHintShown = false;
-        std::string holdHintText;
-        bool isToAddSeasoningShown = false;
-        bool isToNextShown = false;
-        bool isSliderShown = false;
-        bool isFinishBtnShown = false;
-        bool isDipInstructionShown = false;
-        bool isDoneShown = false;
-        float sliderValue = 0;
-        bool isSliderWindowSet = false;
-        int celebrationCount = 0;
-    };
-    StageHud stageHud;
-    /// Set by the HUD when it fills the mould and taste rows itself; until then the driver fills the keys.
-    bool isHudChoiceRows = false;
-
-    // Popsicle stage objects.
-    engine::GameObject* modelObj = nullptr;
-    engine::GameObject* libObj = nullptr;
-    ModelController* modelController = nullptr;
-    ModelController* curModelBase = nullptr;
-    engine::GameObject* curGaoLiang = nullptr;
-    engine::GameObject* curTasteTip = nullptr;
-    std::vector<engine::GameObject*> tasteInstructions;
-    PopsicleSetting* popsicle = nullptr;
-    engine::GameObject* popsicleObj = nullptr;
-    std::shared_ptr<engine::Texture2D> popsicleTexture;
-    engine::GameObject* seasoningLayer = nullptr;
-    std::shared_ptr<engine::FluidSolver> ownSolver; // made by the pour stage when the scene has no solver
-    engine::GameObject* chocolateEmitter = nullptr;
-    engine::FluidCollider* bodyCollider = nullptr;
-    bool isModelRight = false;
-    bool isModelChosen = false;
-    bool isWoodInserted = false;
-    bool isMouldOpened = false;
-    std::string seasoningGrade; // the topping layer's grade, once the mould opened
     std::string SeasoningGradeFor(int drops) const;
     void OnMouldBoxOpen();
     /// The dip score of a coat edge against the target line: the distance past the goal's 0.4 tolerance / 3.
     static float DipScore(float edgeY, float lineY, float current);
-    engine::GameObject* seasoningContainer = nullptr;
     void CreateSeasoningPiece(int materialId);
-    float lastEmitterSpeed = 0; // the values the last press opened the emitter with
-    float lastEmitterRadius = 0;
-    float lastParticleScale = 0;
     /// The component that steps the level's fluid, made with a solver when the scene has none.
     PourFluid* EnsurePourFluid();
 
     /// The sundae's (and the cone's shared) stages; made for those desserts when the level starts.
-    SundaeStages* Sundae() const { return sundaeStages.get(); }
+    SundaeStages* Sundae() const { return sundaeStages; }
     void ChooseToShakeBtn();
     // The cream machine's taste levers.
     void LeverSetCurrent(int index);
@@ -468,19 +228,15 @@ public:
     // Reports.
     /// Hands a data report to the publisher SDK.
     void CustomEvent(std::string_view name, const EventMap& eventDesc);
-    /// Kept for the callers that name their events this way; these reach no channel.
-    void Event(std::string_view, std::string_view) {}
-    void Event(std::string_view, const EventMap&) {}
 
 private:
     friend class SundaeStages;
-    std::unique_ptr<SundaeStages> sundaeStages;
+    SundaeStages* sundaeStages = nullptr; // the level's stages when they build on the sundae's
     engine::Routine IdleExpression();
     engine::Routine ShowOffPopsicleSequence();
     void ChooseGlobalLevel(GameData& gd);
     void SetTargetFood(TargetFood food);
     LevelData* ChooseRecipe(GameData& gd);
-    void InitOpenMouldWindow(bool hasOwnWindow);
     void FreezingUp();
     void Subscribe();
     void Unsubscribe();
@@ -494,7 +250,6 @@ private:
     void HudPlacePouringHint();
     void HudHideChooseAnyDipBg();
     void SceneOnInit();
-    void SceneInitBakeProgressTexture(int id);
     engine::GameObject* SceneCreamMachine() const;
     engine::GameObject* ScenePopsicleAnchor() const;
     engine::GameObject* ScenePopsicle() const;
@@ -510,8 +265,6 @@ private:
     void SceneHideAll();
     bool SceneIsFail() const;
     void SceneIncreaseFire(bool isOn);
-    void SceneSnapperBakeFinish();
-    void SceneStopSnapperBakeShake();
     void GuestsCreate();
     void GuestsShow(bool isShown);
     void GuestSetExpression(Expression expression);
@@ -522,7 +275,6 @@ private:
     void PlayAmbience();
     void PlayVictory();
     void PlaySqueeze();
-    void StopSmallFireSounds();
     void ShowBannerAd();
 
     // The popsicle stages' calls into the HUD and the scene staging (GameManagerStagesLinks.cpp).
@@ -565,9 +317,13 @@ private:
     // Expires with the driver: a retry waiting for its interstitial must not run on a driver that is gone.
     std::shared_ptr<const bool> lifetime = std::make_shared<const bool>(true);
     std::shared_ptr<GameData> gameData; // keeps levelData's records alive for this driver's lifetime
-    const RewardLevel* rewardLevel = nullptr;
     int collisionHandlerId = 0;
     engine::FluidSolver* subscribedSolver = nullptr;
     bool isStarted = false;
     bool isOnlineTimerLoaded = false;
+    bool hasOwnWindow = false; // the recipe gives its own freezing window
+    std::unique_ptr<DessertStages> stages = std::make_unique<DessertStages>(*this);
+    mutable bool isPhaseRecorded = false; // a new load records its first phase even when it repeats
+    /// Notes the phase in the run's record when it changed since the last frame.
+    void RecordPhaseChange() const;
 };

@@ -39,6 +39,11 @@ void GameManager::Update()
     }
 }
 
+void GameManager::LateUpdate()
+{
+    if (instance == this && isStarted) RecordPhaseChange();
+}
+
 void GameManager::ControlStart(engine::Vector2)
 {
     switch (gp)
@@ -154,15 +159,11 @@ void GameManager::ControlEnd(engine::Vector2)
 void GameManager::FreezingUp()
 {
     MouldShakeUp();
-    if (IsMakeSnapperBake())
-    {
-        SceneStopSnapperBakeShake();
-        StopSmallFireSounds();
-    }
+    stages->FreezingUp();
     // Only a release past the start of the good window judges; an earlier one just stops the shaking.
     if (openMouldTimer / openMouldMaxTimer > openMouldFrontGoodValue)
     {
-        if (IsMakeSnapperBake()) SceneSnapperBakeFinish();
+        stages->BeforeFreezingClick();
         FreezingClick();
     }
     SceneIncreaseFire(false);

@@ -3,11 +3,11 @@
 #include "audio/AudioManager.h"
 #include "data/G.h"
 #include "data/SavedProgress.h"
-#include "engine/core/GameObject.h"
 #include "desserts/CooktopSetting.h"
 #include "desserts/GameScene.h"
 #include "desserts/MouldController.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "guests/Emoji.h"
 #include "guests/Guest.h"
@@ -68,11 +68,6 @@ void GameManager::HudHideChooseAnyDipBg()
 void GameManager::SceneOnInit()
 {
     if (GameScene* gs = GameScene::instance) gs->OnInit();
-}
-
-void GameManager::SceneInitBakeProgressTexture(int id)
-{
-    if (GameScene* gs = GameScene::instance; gs && gs->GetCooktop()) gs->GetCooktop()->InitBakeProgressTexture(id);
 }
 
 GameObject* GameManager::SceneCreamMachine() const
@@ -155,17 +150,6 @@ void GameManager::SceneIncreaseFire(bool isOn)
     if (GameScene* gs = GameScene::instance) gs->IncreaseFire(isOn);
 }
 
-void GameManager::SceneSnapperBakeFinish()
-{
-    if (GameScene* gs = GameScene::instance; gs && gs->GetMould()) gs->GetMould()->SnapperBakeFinish();
-}
-
-void GameManager::SceneStopSnapperBakeShake()
-{
-    GameScene* gs = GameScene::instance;
-    if (gs && gs->GetMould() && gs->GetMould()->shakeAni) gs->GetMould()->shakeAni->SetEnabled(false);
-}
-
 void GameManager::GuestsCreate()
 {
     curGuest = nullptr;
@@ -218,15 +202,6 @@ void GameManager::PlayVictory()
 void GameManager::PlaySqueeze()
 {
     if (AudioManager* audio = AudioManager::instance) audio->PlaySfx(AudioEffectGroup::Squeeze, 0, 1);
-}
-
-void GameManager::StopSmallFireSounds()
-{
-    if (AudioManager* audio = AudioManager::instance)
-    {
-        audio->StopSfx(audio->smallFire1);
-        audio->StopLoopSfx(audio->smallFire2);
-    }
 }
 
 void GameManager::ShowBannerAd()

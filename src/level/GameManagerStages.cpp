@@ -1,55 +1,56 @@
-// The stage operations of the other desserts that the phase machine calls; each keeps the plain state
-// steps of its stage until its dessert's stages are built. The popsicle's stages live in
-// GameManagerMould, GameManagerPour, GameManagerSeasoning, GameManagerFreeze and GameManagerDip.
-#include "engine/core/Time.h"
+// The stage operations the phase machine calls that belong to one dessert: each forwards to the stages of
+// the level's dessert (DessertStages), where a dessert that has no such stage does nothing.
 #include "level/GameManager.h"
-#include "popsicle/MouldSliderController.h"
 #include "sundae/SundaeStages.h"
 
-#include <algorithm>
-
-using engine::Time;
-
-void GameManager::MakeIceCreamStart() {}
+void GameManager::MakeIceCreamStart()
+{
+    stages->MakeIceCreamStart();
+}
 
 void GameManager::MakeIceCream()
 {
-    timer += Time::deltaTime;
-    if (timer > duration) timer = 0;
+    stages->MakeIceCream();
 }
 
-void GameManager::MakeIceCreamEnd(bool) {}
+void GameManager::MakeIceCreamEnd(bool isEnd)
+{
+    stages->MakeIceCreamEnd(isEnd);
+}
 
-void GameManager::MakeIceCream_() {}
+void GameManager::MakeIceCream_()
+{
+    stages->MakeIceCream_();
+}
 
 void GameManager::RayToSelectSeasoningBottle()
 {
-    if (sundaeStages) sundaeStages->RayToSelectSeasoningBottle();
+    stages->RayToSelectSeasoningBottle();
 }
 
 void GameManager::AddMcSeasoning()
 {
-    if (sundaeStages) sundaeStages->AddMcSeasoning();
+    stages->AddMcSeasoning();
 }
 
 void GameManager::AddMcSeasoningUp()
 {
-    if (sundaeStages) sundaeStages->AddMcSeasoningUp();
+    stages->AddMcSeasoningUp();
 }
 
 void GameManager::McShakingStart()
 {
-    if (sundaeStages) sundaeStages->McShakingStart();
+    stages->McShakingStart();
 }
 
 void GameManager::CameraShake()
 {
-    if (sundaeStages) sundaeStages->CameraShake();
+    stages->CameraShake();
 }
 
 void GameManager::McShakingUp()
 {
-    if (sundaeStages) sundaeStages->McShakingUp();
+    stages->McShakingUp();
 }
 
 void GameManager::ChooseToShakeBtn()
@@ -57,18 +58,17 @@ void GameManager::ChooseToShakeBtn()
     if (sundaeStages) sundaeStages->ChooseToShakeBtn();
 }
 
-void GameManager::LocateSpoon() {}
+void GameManager::LocateSpoon()
+{
+    stages->LocateSpoon();
+}
 
-void GameManager::SliceSnapperBake() {}
+void GameManager::SliceSnapperBake()
+{
+    stages->SliceSnapperBake();
+}
 
 void GameManager::ReduceSnapperBakeTime()
 {
-    if (!isReduceFreezing || openMouldTimer <= 0) return;
-    openMouldTimer = std::max(0.0f, openMouldTimer - Time::deltaTime);
-    float fraction = openMouldMaxTimer > 0 ? openMouldTimer / openMouldMaxTimer : 0.0f;
-    if (IsMakePopsicle())
-    {
-        stageHud.sliderValue = fraction;
-        if (MouldSliderController* slider = HudSlider()) slider->SetTimeValue(fraction);
-    }
+    stages->ReduceSnapperBakeTime();
 }

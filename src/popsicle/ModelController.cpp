@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "popsicle/RegionSegment.h"
 
 #include <cmath>
@@ -73,7 +73,7 @@ std::vector<Vector2> ModelController::SetRegion(const std::string& regionData)
     }
     engine::PreferenceStore::SetInt(G::FOOD_PROCEPURAL_INDEX, d->layout);
     SetRegionType(d->layout);
-    if (GameManager* gm = GameManager::instance)
+    if (LevelDriver* gm = LevelDriver::Current())
     {
         gm->EmitterTimes.clear();
         for (float t : d->times)

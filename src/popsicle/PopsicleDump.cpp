@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/fluid/FluidActor.h"
 #include "engine/platform/Dump.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "popsicle/PopsicleSetting.h"
 #include "popsicle/PourEmitter.h"
 
@@ -17,7 +17,7 @@ nlohmann::json HeightOf(const engine::GameObject* go)
     return go ? nlohmann::json(go->transform()->position().y) : nlohmann::json(nullptr);
 }
 
-nlohmann::json PourSection(const GameManager& gm)
+nlohmann::json PourSection(const LevelDriver& gm)
 {
     nlohmann::json emitters = nlohmann::json::array();
     for (engine::GameObject* go : gm.curEmitters)
@@ -33,21 +33,21 @@ nlohmann::json PourSection(const GameManager& gm)
     return {{"region", gm.curEmitterIndex}, {"emitters", emitters}};
 }
 
-nlohmann::json ToppingSection(const GameManager& gm)
+nlohmann::json ToppingSection(const LevelDriver& gm)
 {
     return {
         {"drops", gm.curAddSeasonCount},
         {"grade", gm.seasoningGrade.empty() ? nlohmann::json(nullptr) : nlohmann::json(gm.seasoningGrade)}};
 }
 
-nlohmann::json FreezingSection(const GameManager& gm)
+nlohmann::json FreezingSection(const LevelDriver& gm)
 {
     return {{"maxTimer", gm.openMouldMaxTimer},
             {"marks", {gm.openMouldFrontGoodValue, gm.openMouldPerfectValue, gm.openMouldBackGoodValue}},
             {"isOpened", gm.isMouldOpened}};
 }
 
-nlohmann::json DipSection(const GameManager& gm)
+nlohmann::json DipSection(const LevelDriver& gm)
 {
     engine::GameObject* line = gm.popsicle ? gm.popsicle->targetLine : nullptr;
     engine::GameObject* anchor = GameScene::instance ? GameScene::instance->popsiclePos : nullptr;
@@ -62,7 +62,8 @@ nlohmann::json DipSection(const GameManager& gm)
 [[maybe_unused]] const bool dumped = engine::Dump::Register("popsicle",
                                                             []
                                                             {
-                                                                const GameManager* gm = GameManager::instance;
+                                                                const LevelDriver* gm =
+                                                                    LevelDriver::Current();
                                                                 if (!gm) return nlohmann::json(nullptr);
                                                                 return nlohmann::json{
                                                                     {"pour", PourSection(*gm)},

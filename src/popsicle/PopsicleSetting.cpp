@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 
 REGISTER_COMPONENT(PopsicleSetting)
 
@@ -47,7 +47,7 @@ void PopsicleSetting::Awake()
                                shadowColor + "\"");
     }
     if (engine::Transform* t = transform()->Find("Fx")) fx = t->gameObject();
-    bool isVip = GameManager::instance && GameManager::instance->IsVipGuest();
+    bool isVip = LevelDriver::Current() && LevelDriver::Current()->IsVipGuest();
     if (fx) fx->SetActive(!isVip);
 }
 

@@ -12,8 +12,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
-#include "level/GameManager.h"
 #include "level/Layers.h"
+#include "level/LevelDriver.h"
 
 REGISTER_COMPONENT(SeasoningController)
 
@@ -43,7 +43,7 @@ void SeasoningController::OnInit()
                 engine::Transform* parent = self->transform()->parent();
                 GameObject* holder = parent ? parent->gameObject() : nullptr;
                 GameObject* bottom = nullptr;
-                if (GameManager* gm = GameManager::instance) bottom = gm->seasoningLayer;
+                if (LevelDriver* gm = LevelDriver::Current()) bottom = gm->seasoningLayer;
                 if (bottom)
                     self->transform()->SetParent(bottom->transform(), true);
                 else

@@ -3,7 +3,7 @@
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 
 REGISTER_COMPONENT(TasteInstructionController)
 
@@ -14,7 +14,7 @@ void TasteInstructionController::Deserialize(engine::ComponentReader& r)
 
 void TasteInstructionController::SetIcon(const std::string& name)
 {
-    WaterType kind = GameManager::instance ? GameManager::instance->curWaterType : WaterType::PopsicleWater;
+    WaterType kind = LevelDriver::Current() ? LevelDriver::Current()->curWaterType : WaterType::PopsicleWater;
     const char* folder = kind == WaterType::SnapperTasteIn    ? "SpritePrefab/SnapperTasteIn/"
                          : kind == WaterType::SnapperTasteOut ? "SpritePrefab/SnapperTasteOut/"
                                                               : "SpritePrefab/Taste/";

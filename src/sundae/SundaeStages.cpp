@@ -4,6 +4,7 @@
 
 #include "data/L.h"
 #include "data/TasteBase.h"
+#include "desserts/CreamDessertSetup.h"
 #include "desserts/GameScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -97,7 +98,13 @@ McFlurryShakeMachineController* ShakerOf(GameObject* go)
 }
 } // namespace
 
-SundaeStages::SundaeStages(GameManager& driver) : gm(driver)
+namespace
+{
+[[maybe_unused]] const bool registered = DessertStages::Register(
+    TargetFood::McFlurry, [](LevelDriver& d) { return std::make_unique<SundaeStages>(d); });
+} // namespace
+
+SundaeStages::SundaeStages(LevelDriver& driver) : DessertStages(driver), gm(static_cast<GameManager&>(driver))
 {
     if (GameScene* gs = GameScene::instance)
     {
@@ -111,6 +118,11 @@ SundaeStages::SundaeStages(GameManager& driver) : gm(driver)
     gm.originMcFlurryScale = {0.75f, 0.5f, 0.75f};
     gm.shakeZMaxInterval = 0.4f;
     gm.AddMcSeasoningCount = 50;
+}
+
+void SundaeStages::InitStages()
+{
+    InitCreamDessert(driver);
 }
 
 std::string SundaeStages::BottleName(const std::string& objectName)

@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector.h"
+#include "level/DessertStages.h"
 
 #include <string>
 #include <vector>
@@ -19,11 +20,18 @@ class Transform;
 /// The sundae's stages (and the parts of them the cone shares): the taste instructions over the cup, the
 /// cream machine's levers during the pour, the three topping bottles and the shaking-out of grains, and
 /// the stirring that leads to the cup choice. The level state stays on the driver; this class holds the
-/// stage's own objects and runs its steps.
-class SundaeStages
+/// stage's own objects and runs its steps. The cone's stages build on it (ConeStages).
+///
+/// Driver operations that forward here: InitStages, RayToSelectSeasoningBottle, AddMcSeasoning,
+/// AddMcSeasoningUp, McShakingStart, CameraShake, McShakingUp; the driver's shared pour and taste steps
+/// call the sundae parts below through GameManager::Sundae().
+class SundaeStages : public DessertStages
 {
 public:
-    explicit SundaeStages(GameManager& driver);
+    explicit SundaeStages(LevelDriver& driver);
+
+    /// The four window marks, the cream machine as bottle, the topping count and list, "GameCurSkill".
+    void InitStages() override;
 
     /// What the stage asked the HUD to show, readable whether or not the HUD is in the scene.
     struct Hud
@@ -65,25 +73,25 @@ public:
     /// The cone's move from the cream to the cup choice (its branch of the move-on step).
     void EnterCupChoice();
     void CreateMcFlurrySeasoning();
-    void RayToSelectSeasoningBottle();
+    void RayToSelectSeasoningBottle() override;
     /// Picks a shelf bottle by its slot, as a tap on it would.
     void SelectBottle(int slot);
-    void AddMcSeasoning();
+    void AddMcSeasoning() override;
     void McSeasoningShake();
     void CreateMcSeasoning();
-    void AddMcSeasoningUp();
+    void AddMcSeasoningUp() override;
     void ChooseToShakeBtn();
     engine::Routine AddMcSeasoningFinish();
     engine::Routine DestorySeasoning();
     engine::GameObject* GetCurMcSeasoningBottle() const;
 
     // Stirring.
-    void McShakingStart();
-    void CameraShake();
+    void McShakingStart() override;
+    void CameraShake() override;
     void CameraShake_();
     void CurMcFlurryScale();
     void SwitchOnAni();
-    void McShakingUp();
+    void McShakingUp() override;
     engine::Routine MinuSwitchOnTime();
     engine::Routine StartDestoryCream();
     void StopCoroDestoryCream();

@@ -12,7 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 
 #include <string>
 
@@ -54,7 +54,7 @@ void CelebrationController::SetTitle(const std::shared_ptr<engine::Sprite>& spri
 
 void CelebrationController::RestartPerfectFx(bool isPerfect)
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     if (!gm || !gm->perfectFx) return;
     // Switching it off and on again replays the effect from its start.
     gm->perfectFx->SetActive(false);
@@ -69,7 +69,7 @@ void CelebrationController::PlayPerfectSound()
 void CelebrationController::CreatCelebrationValueImage(float value)
 {
     LoadTitles(); // made under a hidden HUD it has not woken yet
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     if (!gm)
     {
         engine::Log::Error("A timing title was asked for outside a level");

@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "sdk/SDKManager.h"
 #include "ui/FlyCoin.h"
 #include "ui/ProgressController.h"
@@ -124,7 +124,7 @@ void ResultPanelUI::OnDestroy()
 const RewardLevel* ResultPanelUI::CurrentRewardLevel()
 {
     if (RewardLevelManage::_instance) return RewardLevelManage::_instance->rewardLevel;
-    return GameManager::instance ? GameManager::instance->CurrentRewardLevel() : nullptr;
+    return LevelDriver::Current() ? LevelDriver::Current()->CurrentRewardLevel() : nullptr;
 }
 
 UnlockPanel* ResultPanelUI::FindUnlockPanel()
@@ -151,7 +151,7 @@ void ResultPanelUI::WireButtons()
                 // Without its unlock panel the level still goes on.
                 Log::Error("The result panel " + gameObject()->Path() + " has no unlock panel beside it");
                 SettingLevelReward();
-                if (GameManager::instance) GameManager::instance->BtnOnClickNextLevel();
+                if (LevelDriver::Current()) LevelDriver::Current()->BtnOnClickNextLevel();
             }
         });
 }
@@ -175,7 +175,7 @@ void ResultPanelUI::OnInit()
         return;
     }
     isInitDone = true;
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     SetActive(continueBtn, false);
     SetActive(resetBtn, false);
     SetActive(startCoinPos, false);
@@ -230,7 +230,7 @@ void ResultPanelUI::OnInit()
 
 void ResultPanelUI::SettingProgress()
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     LevelData* level = gm ? gm->levelData : nullptr;
     bool isCupFood = isMakeMcFlurry || isMakeConeIceCream;
 

@@ -8,7 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 
 #include <utility>
 
@@ -57,8 +57,8 @@ void SetContentByLanguage::Deserialize(engine::ComponentReader& r)
 void SetContentByLanguage::initTextContent()
 {
     // Outside the level scene there is no driver to have loaded the font yet.
-    std::string font = GameManager::instance && !GameManager::instance->curFont.empty()
-                           ? GameManager::instance->curFont
+    std::string font = LevelDriver::Current() && !LevelDriver::Current()->curFont.empty()
+                           ? LevelDriver::Current()->curFont
                            : "Font/" + L::_("FONT");
     const std::pair<engine::Text*, const char*> labels[] = {
         {nextBtnText, "CONTINUE"},

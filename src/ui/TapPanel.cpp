@@ -22,7 +22,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "sdk/SDKManager.h"
 #include "ui/SetContentByLanguage.h"
 #include "ui/ToastManager.h"
@@ -160,14 +160,14 @@ void TapPanel::OnDestroy()
     if (instance == this) instance = nullptr;
 }
 
-GameManager* TapPanel::Driver()
+LevelDriver* TapPanel::Driver()
 {
-    return GameManager::instance;
+    return LevelDriver::Current();
 }
 
 const RewardLevel* TapPanel::RewardLevelNow()
 {
-    return GameManager::instance ? GameManager::instance->CurrentRewardLevel() : nullptr;
+    return LevelDriver::Current() ? LevelDriver::Current()->CurrentRewardLevel() : nullptr;
 }
 
 void TapPanel::Start()
@@ -188,7 +188,7 @@ void TapPanel::Start()
 
 void TapPanel::OnInit()
 {
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     if (!gm)
     {
         engine::Log::Error("The HUD was asked to build itself without a level driver");
@@ -319,7 +319,7 @@ void TapPanel::OnInit()
 void TapPanel::InitTargetPopsicle()
 {
     Show(targetFoodBg, false);
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     if (!gm) return;
     const char* folder = isMakePopsicle      ? "TargetPopsiclePrefab/"
                          : isMakeSnapperBake ? "TargetSnapperBakePrefab/"
@@ -407,7 +407,7 @@ void TapPanel::EmitterTagEnable(bool isOn)
 
 void TapPanel::PlaceEmitterTag()
 {
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     engine::Camera* cam = engine::Camera::main();
     if (!emitterTag || !gm || !gm->emitterTagPos || !cam) return;
     // Screen-space interface positions are screen pixels; the marker keeps its own depth.
@@ -558,7 +558,7 @@ void TapPanel::StartGame()
     SDKManager::successCallback = []
     {
         if (TapPanel* hud = TapPanel::instance) Show(hud->rewardPanel, false);
-        if (GameManager* gm = GameManager::instance) gm->StartOpenMould();
+        if (LevelDriver* gm = LevelDriver::Current()) gm->StartOpenMould();
     };
 }
 
@@ -585,7 +585,7 @@ void TapPanel::ShowUpgradeAndShop(bool isShown)
 
 void TapPanel::InitActiveTips()
 {
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     const GameData* gd = G::dc.gd.get();
     if (!gm || !gd) return;
     if (static_cast<int>(gd->upgradeScene.size()) >= gm->curSceneUpgrade)
@@ -599,7 +599,7 @@ void TapPanel::InitActiveTips()
 
 void TapPanel::SetActiveTips(bool active)
 {
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     const GameData* gd = G::dc.gd.get();
     if (gm && gd && static_cast<int>(gd->upgradeScene.size()) >= gm->curSceneUpgrade) Show(TipsImg, active);
 }

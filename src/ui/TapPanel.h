@@ -19,7 +19,7 @@ class Image;
 class Text;
 } // namespace engine
 
-class GameManager;
+class LevelDriver;
 class SetContentByLanguage;
 struct RewardLevel;
 
@@ -161,7 +161,7 @@ private:
     engine::Routine ResultFadeIn();
     void WireButtons();
     /// The level driver and the reward level this load plays (nullptr when none).
-    static GameManager* Driver();
+    static LevelDriver* Driver();
     static const RewardLevel* RewardLevelNow();
 
     // Calls into other subsystems' components, kept in one place (TapPanelLinks.cpp).

@@ -3,7 +3,7 @@
 // is not in the game yet does nothing, so the HUD works on its own.
 #include "audio/AudioManager.h"
 #include "engine/core/GameObject.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "popsicle/MouldSliderController.h"
 #include "popsicle/TasteTipsGroupController.h"
 #include "ui/DecorateSliderController.h"
@@ -97,17 +97,17 @@ void TapPanel::LinkPauseLoopSounds()
 
 void TapPanel::OnModelButtonClick(int index)
 {
-    if (GameManager* gm = Driver()) gm->ChooseModelButtonOnClick(index);
+    if (LevelDriver* gm = Driver()) gm->ChooseModelButtonOnClick(index);
 }
 
 void TapPanel::OnTasteButtonClick(int index)
 {
-    if (GameManager* gm = Driver()) gm->ChooseWaterButtonOnClick(index);
+    if (LevelDriver* gm = Driver()) gm->ChooseWaterButtonOnClick(index);
 }
 
 void TapPanel::OnSeasoningButtonClick(int index)
 {
-    if (GameManager* gm = Driver()) gm->ChooseSeasoningButtonOnClick(index);
+    if (LevelDriver* gm = Driver()) gm->ChooseSeasoningButtonOnClick(index);
 }
 
 // The cup and decoration choice handlers come with the sundae and cone stages.
@@ -118,18 +118,18 @@ void TapPanel::OnSpoonButtonClick(int) {}
 // The to-next button ends the toppings and closes the mould.
 void TapPanel::OnToNextClick()
 {
-    if (GameManager* gm = Driver()) gm->InvokePlayBack();
+    if (LevelDriver* gm = Driver()) gm->InvokePlayBack();
 }
 
 void TapPanel::OnToAddSeasoningClick()
 {
-    if (GameManager* gm = Driver()) gm->AddSeasoning();
+    if (LevelDriver* gm = Driver()) gm->AddSeasoning();
 }
 
 // The dip's done button.
 void TapPanel::OnToAddCuiPiClick()
 {
-    if (GameManager* gm = Driver()) gm->AddCuiPiFinish_();
+    if (LevelDriver* gm = Driver()) gm->AddCuiPiFinish_();
 }
 
 void TapPanel::OnToShakeClick()
@@ -139,18 +139,18 @@ void TapPanel::OnToShakeClick()
 
 void TapPanel::OnResetClick()
 {
-    if (GameManager* gm = Driver()) gm->BtnOnClickRetryLevel();
+    if (LevelDriver* gm = Driver()) gm->BtnOnClickRetryLevel();
 }
 
 // Skipping a reward level plays the same level number as an ordinary level.
 void TapPanel::OnSkipClick()
 {
-    if (GameManager* gm = Driver()) gm->BtnOnClickNextLevel();
+    if (LevelDriver* gm = Driver()) gm->BtnOnClickNextLevel();
 }
 
 void TapPanel::OnFinishOpenClick()
 {
-    if (GameManager* gm = Driver()) gm->FreezingClick();
+    if (LevelDriver* gm = Driver()) gm->FreezingClick();
 }
 
 void TapPanel::OnGoUpgradeClick() {}

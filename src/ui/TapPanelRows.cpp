@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "ui/ChoiceRow.h"
 #include "ui/TapPanel.h"
 
@@ -73,7 +73,7 @@ engine::Color HtmlColor(const std::string& text)
     return c;
 }
 
-void SetEmitterColor(GameManager* gm, int index, const engine::Color& color)
+void SetEmitterColor(LevelDriver* gm, int index, const engine::Color& color)
 {
     if (index < 0) return;
     if (static_cast<size_t>(index) >= gm->emitterColors.size())
@@ -146,7 +146,7 @@ void FillThreeRow(GameObject* rowObject, const GameData::IdDict<Record>& table, 
 
 void TapPanel::InitModelUI()
 {
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     const GameData* gd = G::dc.gd.get();
     if (!gm || !gd) return;
     TargetFood food = gm->curTargetFood;
@@ -223,7 +223,7 @@ void TapPanel::InitModelUI()
 
 void TapPanel::InitPopsicleUI(int index)
 {
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     const GameData* gd = G::dc.gd.get();
     if (!gm || !gd) return;
     WaterType T = gm->curWaterType;
@@ -386,7 +386,7 @@ void TapPanel::InitSeasoningUI()
 void TapPanel::InitGlassUI()
 {
     const GameData* gd = G::dc.gd.get();
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     if (!gd || !gm) return;
     bool isMcFlurry = gm->IsMakeMcFlurry();
     if (!isMcFlurry && !gm->IsMakeConeIceCream())
@@ -403,7 +403,7 @@ void TapPanel::InitGlassUI()
 void TapPanel::InitSpoonUI()
 {
     const GameData* gd = G::dc.gd.get();
-    GameManager* gm = Driver();
+    LevelDriver* gm = Driver();
     if (!gd || !gm) return;
     bool isMcFlurry = gm->IsMakeMcFlurry();
     if (!isMcFlurry && !gm->IsMakeConeIceCream())

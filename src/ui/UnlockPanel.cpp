@@ -23,7 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "sdk/KeloSDKManager.h"
 #include "sdk/SDKManager.h"
 #include "ui/ResultPanelUI.h"
@@ -98,7 +98,7 @@ bool IsInsideSomeRange(const GameData& gd, int level)
 
 void ReportProcess(const char* scene)
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     int seconds = gm ? static_cast<int>(engine::Time::time - gm->eventTime) : 0;
     KeloSDKManager::Instance().ReportData(
         "process", EventMap{{"level", std::to_string(SavedProgress::GameLevel())},
@@ -205,7 +205,7 @@ void UnlockPanel::WireButtons()
 
 void UnlockPanel::NextLevel()
 {
-    if (GameManager* gm = GameManager::instance)
+    if (LevelDriver* gm = LevelDriver::Current())
         gm->BtnOnClickNextLevel();
     else
         Log::Error("The unlock panel cannot start the next level: there is no level driver");

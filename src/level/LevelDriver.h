@@ -1,0 +1,80 @@
+#pragma once
+// What the subsystems above the level driver (HUD, guests, scene staging, the desserts' stages and their
+// components) may read and call on it. They include this header, never the driver's own, so the driver
+// can include theirs without an include loop forming.
+
+#include "level/LevelState.h"
+#include "sdk/EventMap.h"
+
+#include <string_view>
+
+namespace engine
+{
+class Component;
+}
+struct RewardLevel;
+
+class LevelDriver : public LevelIdentity,
+                    public OpenMouldWindow,
+                    public PourState,
+                    public ToppingState,
+                    public MouldState,
+                    public CoinTapFx,
+                    public CreamDessertState,
+                    public CameraAndDisplay,
+                    public GuestsAndProgress,
+                    public RoutinesInFlight,
+                    public SceneRefs,
+                    public PopsicleStageState
+{
+public:
+    /// The live driver of the level scene, or nothing between loads.
+    static LevelDriver* Current();
+
+    virtual ~LevelDriver() = default;
+
+    /// The driver's component: stages start their routines and delayed calls on it, so a reload ends them.
+    virtual engine::Component& Host() = 0;
+
+    LevelData* CurrentLevelData() const { return levelData; }
+    bool IsMakePopsicle() const { return curTargetFood == TargetFood::Popsicle; }
+    bool IsMakeSnapperBake() const { return curTargetFood == TargetFood::SnapperBake; }
+    bool IsMakeMcFlurry() const { return curTargetFood == TargetFood::McFlurry; }
+    bool IsMakeConeIceCream() const { return curTargetFood == TargetFood::ConeIceCream; }
+    bool IsVipGuest() const { return globalLevelData.npcId > 0; }
+    /// The reward level this load plays, or nothing.
+    const RewardLevel* CurrentRewardLevel() const { return rewardLevel; }
+    bool IsRewardLevel() const { return rewardLevel != nullptr; }
+    engine::GameObject* GetTargetPopsicleCameraPos() const { return targetPopsicleCameraPos; }
+    engine::GameObject* GetCurFoodTargetDisplayParent() const
+    {
+        if (IsMakePopsicle()) return targetPopsicleParent;
+        if (IsMakeSnapperBake()) return targetSnapperBakeParent;
+        return targetMcFlurryParent;
+    }
+
+    // The level set-up's steps a dessert's stages take.
+    /// The level's own window marks or marks drawn from the global ranges; the cream desserts have a fourth.
+    virtual void TakeOpenMouldWindow(bool hasEndMark) = 0;
+    virtual void InitEmitter() = 0;
+    virtual void CuiPiCurveInit() = 0;
+
+    // What the HUD's buttons, the result and unlock panels and the scene staging call.
+    virtual void StartOpenMould() = 0;
+    virtual void ChooseModelButtonOnClick(int modelType) = 0;
+    virtual void ChooseWaterButtonOnClick(int colorType) = 0;
+    virtual void ChooseSeasoningButtonOnClick(int index) = 0;
+    virtual void InvokePlayBack() = 0;
+    virtual void AddSeasoning() = 0;
+    virtual void FreezingClick() = 0;
+    virtual void AddCuiPiFinish_() = 0;
+    virtual void SliceSnapperBake() = 0;
+    virtual void BtnOnClickNextLevel() = 0;
+    virtual void BtnOnClickRetryLevel() = 0;
+    /// Kept for the callers that name their events this way; these reach no channel.
+    void Event(std::string_view, std::string_view) {}
+    void Event(std::string_view, const EventMap&) {}
+
+protected:
+    const RewardLevel* rewardLevel = nullptr;
+};
