@@ -154,7 +154,6 @@ public:
     void HideClickCoinFx();
     engine::Routine HideEmitterParticle();
     void DestoryEmitters();
-    void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }
     // Toppings.
     void AddSeasoning() override;
     void SeasoningParentShake();

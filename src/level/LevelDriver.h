@@ -71,6 +71,8 @@ public:
     virtual void SliceSnapperBake() = 0;
     virtual void BtnOnClickNextLevel() = 0;
     virtual void BtnOnClickRetryLevel() = 0;
+    /// The cream stream reached the cone's end point: the cream follows it from now on.
+    void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }
     /// Kept for the callers that name their events this way; these reach no channel.
     void Event(std::string_view, std::string_view) {}
     void Event(std::string_view, const EventMap&) {}

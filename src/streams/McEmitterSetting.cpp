@@ -13,7 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
-#include "level/GameManager.h"
+#include "level/LevelDriver.h"
 #include "streams/SpiralCream.h"
 #include "streams/Stream.h"
 #include "streams/TolmCurvedLine3D.h"
@@ -90,7 +90,7 @@ void McEmitterSetting::RotateCaokong(Vector3 eulerAngle)
 
 void McEmitterSetting::InitDuration()
 {
-    GameManager* gm = GameManager::instance;
+    LevelDriver* gm = LevelDriver::Current();
     if (!gm || !gm->levelData)
     {
         Log::Error("McEmitterSetting: no level to read the cream times from");
@@ -192,7 +192,7 @@ void McEmitterSetting::DispenserGetReady(bool isFirst)
             .OnComplete(
                 []
                 {
-                    if (GameManager::instance) GameManager::instance->SetIsFirstMakeCreamStatusTrue();
+                    if (LevelDriver::Current()) LevelDriver::Current()->SetIsFirstMakeCreamStatusTrue();
                 });
     }
     else
