@@ -191,11 +191,11 @@ public:
 
     /// The sundae's (and the cone's shared) stages; made for those desserts when the level starts.
     SundaeStages* Sundae() const { return sundaeStages; }
-    void ChooseToShakeBtn();
+    void ChooseToShakeBtn() override;
     // The cream machine's taste levers.
     void LeverSetCurrent(int index);
     engine::GameObject* LeverCurrent() const;
-    void LeverSetColor(int index, engine::Color color);
+    void LeverSetColor(int index, const engine::Color& color) override;
     void LeverRotate(engine::Vector3 eulerAngle);
     engine::Color LeverCurrentColor() const;
     engine::Vector3 leverAngles; // the angles the current lever was last set to

@@ -26,7 +26,7 @@ GameObject* GameManager::LeverCurrent() const
     return m ? m->GetCurCaoKao() : nullptr;
 }
 
-void GameManager::LeverSetColor(int index, engine::Color color)
+void GameManager::LeverSetColor(int index, const engine::Color& color)
 {
     if (McEmitterSetting* m = MachineOf(SceneCreamMachine())) m->SetCaokongColor(index, color);
 }

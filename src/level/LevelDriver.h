@@ -71,6 +71,9 @@ public:
     virtual void SliceSnapperBake() = 0;
     virtual void BtnOnClickNextLevel() = 0;
     virtual void BtnOnClickRetryLevel() = 0;
+    virtual void ChooseToShakeBtn() = 0;
+    /// Gives a lever of the cream machine a taste colour.
+    virtual void LeverSetColor(int index, const engine::Color& color) = 0;
     /// The cream stream reached the cone's end point: the cream follows it from now on.
     void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }
     /// Kept for the callers that name their events this way; these reach no channel.

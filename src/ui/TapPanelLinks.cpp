@@ -82,7 +82,7 @@ float TapPanel::LinkDecorateCurPercent() const
 // The cream machine's levers take the taste colours when the first taste row is filled.
 void TapPanel::LinkSetLeverColor(int index, const engine::Color& color)
 {
-    if (GameManager* gm = Driver()) gm->LeverSetColor(index, color);
+    if (LevelDriver* gm = Driver()) gm->LeverSetColor(index, color);
 }
 
 // The cone's target picture colours its own swirl (TargetConeIceCreamSetting).
@@ -134,7 +134,7 @@ void TapPanel::OnToAddCuiPiClick()
 
 void TapPanel::OnToShakeClick()
 {
-    if (GameManager* gm = Driver()) gm->ChooseToShakeBtn();
+    if (LevelDriver* gm = Driver()) gm->ChooseToShakeBtn();
 }
 
 void TapPanel::OnResetClick()
