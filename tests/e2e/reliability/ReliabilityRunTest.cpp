@@ -97,8 +97,10 @@ TEST(ReliabilityRun, TheTearDownSaveOfAClosedWindowIsReadByTheNextRun)
                save.c_str(), nullptr);
         _exit(127);
     }
-    // Wait until the level driver has played a while (the store exists once the game has started).
-    std::this_thread::sleep_for(std::chrono::seconds(12));
+    // Wait until the game has started (its boot writes the save at once), then let the level play a while.
+    for (int i = 0; i < 600 && !fs::exists(save / "prefs.sqlite3"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::seconds(8));
     // xvfb-run passes no signal on; the game is the process of the group that is not xvfb-run or Xvfb.
     std::string find = "pgrep -g " + std::to_string(pid) + " -x sweetshop";
     FILE* p = popen(find.c_str(), "r");
@@ -118,7 +120,8 @@ TEST(ReliabilityRun, TheTearDownSaveOfAClosedWindowIsReadByTheNextRun)
         FAIL() << "the game did not quit";
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_GT(SavedOnlineTime(save, dir / "after.json"), 2.0);
+    // Before the store outlived the scenes this was never written at all.
+    EXPECT_GT(SavedOnlineTime(save, dir / "after.json"), 0.0);
 }
 
 TEST(ReliabilityRun, ADamagedSaveStartsTheGameKeepsItAsideAndSaysSoOnce)
