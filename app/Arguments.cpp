@@ -1,5 +1,6 @@
 #include "Arguments.h"
 
+#include "Script.h"
 #include "engine/platform/LaunchOptions.h"
 
 #include <algorithm>
@@ -134,8 +135,8 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
         {
             auto v = need(arg.c_str());
             double d;
-            if (!v || !ParseDouble(*v, d) || d < 0 || d > 1e7)
-                return arg + " needs a number of seconds (0 or more)";
+            if (!v || !ParseDouble(*v, d) || !(d >= 0) || d > kMaxRunSeconds)
+                return arg + " needs a number of seconds from 0 to 10000000";
             a.seconds = d;
         }
         else if (arg == "--at")
@@ -149,8 +150,8 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
                 std::string item =
                     v->substr(from, comma == std::string::npos ? std::string::npos : comma - from);
                 double d;
-                if (!ParseDouble(item, d) || d < 0 || d > 1e7)
-                    return "--at " + *v + ": '" + item + "' is not a number of seconds (0 or more)";
+                if (!ParseDouble(item, d) || !(d >= 0) || d > kMaxRunSeconds)
+                    return "--at " + *v + ": '" + item + "' is not a number of seconds from 0 to 10000000";
                 a.screenshotAt.push_back(d);
                 if (comma == std::string::npos) break;
                 from = comma + 1;

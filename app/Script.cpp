@@ -33,8 +33,9 @@ std::optional<std::string> Script::Parse(const std::string& text, const std::str
         if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
         ScriptStep s;
         s.line = n;
-        if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0)
-            return bad("\"t\" must be a number of seconds (0 or more)");
+        if (!j.contains("t") || !j["t"].is_number() || !(j["t"].get<double>() >= 0) ||
+            j["t"].get<double>() > kMaxRunSeconds)
+            return bad("\"t\" must be a number of seconds from 0 to 10000000");
         s.t = j["t"].get<double>();
         if (!j.contains("do") || !j["do"].is_string())
             return bad("\"do\" must be down, move, up, click, select or key");

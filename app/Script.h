@@ -11,6 +11,9 @@
 ///   {"t": S, "do": "click", "path": "Canvas/..."}
 ///   {"t": S, "do": "select", "path": "Canvas/...", "index": N}   option N of a drop-down
 ///   {"t": S, "do": "key", "key": "Escape"}   presses and lets go of a key (SDL key names)
+/// The longest run a script or --seconds may ask for: ten million seconds of frames still count in an int.
+constexpr double kMaxRunSeconds = 1e7;
+
 struct ScriptStep
 {
     double t = 0;

@@ -219,8 +219,17 @@ nlohmann::json BuildDump(Engine& engine, const Window& window)
     d["prefs"] = prefs;
     nlohmann::json log = nlohmann::json::array();
     for (const LogEntry& e : Log::Entries())
+    {
         log.push_back({{"level", Log::LevelName(e.level)}, {"text", e.text}});
+        if (e.repeats > 1) log.back()["repeats"] = e.repeats;
+    }
     d["log"] = log;
+    // The log keeps only its last entries; these say what came before and how often each line was written.
+    d["logDropped"] = Log::DroppedEntries();
+    nlohmann::json counts = nlohmann::json::array();
+    for (const LogCount& c : Log::Counts())
+        counts.push_back({{"level", Log::LevelName(c.level)}, {"text", c.text}, {"count", c.count}});
+    d["logCounts"] = counts;
     // A finished built-in player reports the level it played, not the next one its last press opened.
     const nlohmann::json& left = AutoPlayer::IsFinished() ? AutoPlayer::LastLevelSections() : nullptr;
     d["window"] = {{"fullscreen", window.isFullscreen()}};
@@ -328,6 +337,12 @@ int main(int argc, char** argv)
     fs::create_directories(LaunchOptions::saveDir, ec);
     if (!PreferenceStore::Open(LaunchOptions::saveDir))
         return Fail("cannot open the save folder " + LaunchOptions::saveDir.string());
+    // Declared before the window and the engine so that it closes the store after both are gone: scenes
+    // torn down at exit still write (the level driver saves its play time then).
+    struct StoreCloser
+    {
+        ~StoreCloser() { PreferenceStore::Close(); }
+    } const closeStoreLast;
     for (const Arguments::Pref& p : args.prefs)
     {
         // Values were checked by the parser; from_chars reads them the same whatever the locale.
@@ -357,7 +372,6 @@ int main(int argc, char** argv)
         if (!window->Open(args.windowWidth, args.windowHeight, args.fullscreen, error))
         {
             std::fprintf(stderr, "sweetshop: cannot open a window (%s); use --headless\n", error.c_str());
-            PreferenceStore::Close();
             return 1;
         }
         window->SetTitle("Sweet Shop");
@@ -448,6 +462,5 @@ int main(int argc, char** argv)
             rc = 1;
         }
     }
-    PreferenceStore::Close();
     return rc;
 }

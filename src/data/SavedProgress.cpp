@@ -6,6 +6,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -111,6 +112,20 @@ int SavedProgress::GameLevel()
     if (level >= 1) return level;
     WarnFallback(G::GAME_LEVEL, "the level " + std::to_string(level), "level 1");
     return 1;
+}
+
+int SavedProgress::AddClamped(int a, int b)
+{
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int SavedProgress::Increment(std::string_view key, int defaultValue, int delta)
+{
+    int value = AddClamped(GetInt(key, defaultValue), delta);
+    PreferenceStore::SetInt(key, value);
+    return value;
 }
 
 std::vector<int> SavedProgress::PreviousGlobalLevels()

@@ -26,6 +26,13 @@ public:
     /// "GameLevel", at least 1.
     static int GameLevel();
 
+    /// a + b held inside the int range: saved counters may hold anything a damaged save holds, and adding
+    /// to them must not wrap.
+    static int AddClamped(int a, int b);
+    /// Adds delta to the int under key (read as GetInt reads it), held inside the int range, writes it
+    /// back and gives it.
+    static int Increment(std::string_view key, int defaultValue, int delta = 1);
+
     /// "GamePreviousGlobalLevel" as level ids, oldest first; entries that are not positive whole numbers
     /// are left out.
     static std::vector<int> PreviousGlobalLevels();

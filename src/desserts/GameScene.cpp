@@ -26,6 +26,7 @@
 #include "level/LevelDriver.h"
 #include "popsicle/PopsiclePainter.h"
 
+#include <algorithm>
 #include <map>
 
 using engine::Color;
@@ -308,7 +309,8 @@ void GameScene::InitItems()
         if (!ItemNameList.empty()) Log::Error("GameScene has no parent for the upgrade items");
         return;
     }
-    itemsParent->name = "Upgrade Lv" + std::to_string(next - 1);
+    // A damaged save may hold any int here; below step 1 nothing is bought (and next - 1 must not wrap).
+    itemsParent->name = "Upgrade Lv" + std::to_string(std::max(next, 1) - 1);
     for (const std::string& name : ItemNameList)
     {
         GameObject* item = engine::Prefab::Instantiate("EnvironmentPrefabs/upgradeItems/" + name);

@@ -244,6 +244,9 @@ void GameManager::Start()
         if (SDKManager::showNotice) SDKManager::showNotice(L::_("LEVEL_CANNOT_START"), 3600.0f);
         return;
     }
+    // A save mended at start-up is told once, here where the notice can be seen.
+    if (PreferenceStore::TakeRecoveryNotice() && SDKManager::showNotice)
+        SDKManager::showNotice(L::_("SAVE_REPAIRED"), 4.0f);
     HudOnInit();
     Prepare();
     PlayAmbience();

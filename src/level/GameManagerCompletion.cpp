@@ -151,7 +151,7 @@ engine::Routine GameManager::ExitSoildColor_()
 
     if ((IsMakeMcFlurry() || IsMakeConeIceCream()) && PreferenceStore::GetInt(G::GAME_RESULT_SPOON, 0) == 1 &&
         PreferenceStore::GetInt(G::GAME_RESULT_GLASS, 0) == 1)
-        PreferenceStore::SetInt(G::GAME_RESULT_STAR, PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0) + 1);
+        SavedProgress::Increment(G::GAME_RESULT_STAR, 0);
     // Stars 0 to 3 read as Sad, Idle, Happy and Wink.
     int stars = std::clamp(PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0), 0, 3);
     GuestSetExpression(static_cast<Expression>(stars));
@@ -212,7 +212,8 @@ void GameManager::NextLevel()
     if (!HudIsNextOnClick()) return;
     ads.CountNextLevel();
     // A reward level does not advance the level counter.
-    if (!rewardLevel) PreferenceStore::SetInt(G::GAME_LEVEL, SavedProgress::GameLevel() + 1);
+    if (!rewardLevel)
+        PreferenceStore::SetInt(G::GAME_LEVEL, SavedProgress::AddClamped(SavedProgress::GameLevel(), 1));
     ReloadLevelScene();
 }
 

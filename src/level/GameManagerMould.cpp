@@ -1,6 +1,7 @@
 // The popsicle's first stages: opening the mould box, the mould choice and the taste choice of each region.
 #include "data/L.h"
 #include "data/RegionDescription.h"
+#include "data/SavedProgress.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
@@ -176,7 +177,7 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
     std::string status = isModelRight ? "True" : "False";
     if (isModelRight)
     {
-        PreferenceStore::SetInt(G::GAME_RESULT_STAR, PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0) + 1);
+        SavedProgress::Increment(G::GAME_RESULT_STAR, 0);
         PreferenceStore::SetInt(G::GAME_RESULT_MODEL, 1);
     }
     int level = stages::Level();
@@ -408,11 +409,9 @@ void GameManager::ChooseWaterButtonOnClick(int colorType)
         if (want && name == want->tasteName)
         {
             correctWaterCount += 1;
-            PreferenceStore::SetInt(G::Game_RESULT_TASTE,
-                                    PreferenceStore::GetInt(G::Game_RESULT_TASTE, 0) + 1);
+            SavedProgress::Increment(G::Game_RESULT_TASTE, 0);
             if (correctWaterCount == static_cast<int>(expected.size()))
-                PreferenceStore::SetInt(G::GAME_RESULT_STAR,
-                                        PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0) + 1);
+                SavedProgress::Increment(G::GAME_RESULT_STAR, 0);
             status = "True";
         }
         else

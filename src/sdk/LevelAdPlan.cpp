@@ -48,15 +48,13 @@ void LevelAdPlan::InitShowAdPlan()
 void LevelAdPlan::CountNextLevel() const
 {
     if (adPlan != ShowAdPlan::SecondPlan) return;
-    PreferenceStore::SetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT,
-                            SavedProgress::GetInt(G::SECOND_PLAN_NEXT_LEVEL_COUNT, 1) + 1);
+    SavedProgress::Increment(G::SECOND_PLAN_NEXT_LEVEL_COUNT, 1);
 }
 
 void LevelAdPlan::CountRetry() const
 {
     if (adPlan != ShowAdPlan::FirstPlan) return;
-    PreferenceStore::SetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT,
-                            SavedProgress::GetInt(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 1) + 1);
+    SavedProgress::Increment(G::FIRST_PLAN_RETRY_LEVEL_COUNT, 1);
 }
 
 bool LevelAdPlan::ShouldPlayNextLevelAd() const
@@ -99,8 +97,7 @@ bool LevelAdPlan::RetryLevelByAd(std::string_view placement, std::function<void(
 void LevelAdPlan::ButtonOnClickCountAd() const
 {
     if (adPlan != ShowAdPlan::SecondPlan) return;
-    PreferenceStore::SetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT,
-                            SavedProgress::GetInt(G::SECOND_PLAN_CLICK_BUTTON_COUNT, 0) + 1);
+    SavedProgress::Increment(G::SECOND_PLAN_CLICK_BUTTON_COUNT, 0);
     if (ShouldPlayButtonAd()) ButtonOnClickByAd(SDKManager::SCENARIO_BUTTON_CLICK, nullptr);
 }
 

@@ -270,8 +270,7 @@ void UnlockPanel::UnlockUI_()
         if (engine::Transform* result = parent->Find("ResultPanel")) result->gameObject()->SetActive(false);
     int level = SavedProgress::GameLevel();
     int lastLevel = SavedProgress::GetInt(G::LAST_LEVEL, 0);
-    if (lastLevel == 0 || lastLevel != level)
-        PreferenceStore::SetInt(G::UNLOCK_DEGREE, SavedProgress::GetInt(G::UNLOCK_DEGREE, 0) + 1);
+    if (lastLevel == 0 || lastLevel != level) SavedProgress::Increment(G::UNLOCK_DEGREE, 0);
 
     if (!IsInsideSomeRange(*gd, level))
     {

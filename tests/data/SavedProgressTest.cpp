@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace
@@ -148,3 +149,28 @@ TEST_F(SavedProgressTest, LoginMomentsCountWholeDays)
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "yesterday"));
 }
 } // namespace
+
+TEST_F(SavedProgressTest, CountersStopAtTheEndsOfTheIntRangeInsteadOfWrapping)
+{
+    const struct
+    {
+        int saved, delta, expected;
+    } cases[] = {{INT_MAX, 1, INT_MAX},
+                 {INT_MAX - 1, 1, INT_MAX},
+                 {INT_MIN, -1, INT_MIN},
+                 {INT_MIN, 1, INT_MIN + 1},
+                 {5, 1, 6},
+                 {0, INT_MIN, INT_MIN}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.saved) + " + " + std::to_string(c.delta));
+        PreferenceStore::SetInt("Counter", c.saved);
+        EXPECT_EQ(SavedProgress::Increment("Counter", 0, c.delta), c.expected);
+        EXPECT_EQ(PreferenceStore::GetInt("Counter", 0), c.expected);
+    }
+    // An absent key starts from its default; a number saved as text is read as GetInt reads it.
+    PreferenceStore::DeleteKey("Counter");
+    EXPECT_EQ(SavedProgress::Increment("Counter", 1), 2);
+    PreferenceStore::SetString("Counter", "2147483647");
+    EXPECT_EQ(SavedProgress::Increment("Counter", 1), INT_MAX);
+}

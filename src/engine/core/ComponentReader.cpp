@@ -2,176 +2,178 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/json/Json.h"
+
+#include <cmath>
+#include <limits>
 
 namespace engine
 {
 using nlohmann::json;
 
-void ComponentReader::WrongType(const char* key, const char* expected) const
+const std::string& ComponentReader::source() const
 {
-    std::string type = fields_.value("type", std::string("?"));
-    Log::Error("Field " + std::string(key) + " of " + type + " on " +
-               (self_ ? self_->Path() : std::string("?")) + " should be " + expected);
+    return loader_.source();
 }
 
-#define SWEET_FIND_FIELD                                                                                     \
-    if (!fields_.is_object()) return false;                                                                  \
-    auto it = fields_.find(key);                                                                             \
-    if (it == fields_.end()) return false;
+void ComponentReader::Error(const char* key, const std::string& what) const
+{
+    // Never throws, whatever the description holds: "type" of another kind reads as unknown.
+    std::string type = "?";
+    if (fields_.is_object())
+        if (auto it = fields_.find("type"); it != fields_.end() && it->is_string())
+            type = it->get<std::string>();
+    std::string object = (self_ ? self_->Path() : std::string("?")) + " (" + type + ")";
+    LogFieldError(JsonPlace{loader_.source(), object}, key, what);
+}
+
+template <class T> bool ComponentReader::ReadWith(const char* key, T& out)
+{
+    if (!fields_.is_object()) return false;
+    auto it = fields_.find(key);
+    if (it == fields_.end() || it->is_null()) return false;
+    std::string error;
+    if (ReadValue(*it, out, error)) return true;
+    Error(key, error);
+    return false;
+}
+
+namespace
+{
+/// Component fields have always taken 2.7 for an int as 2; the value must still fit.
+bool ReadLenientInt(const json& j, int& out, std::string& error)
+{
+    if (j.is_number_float())
+    {
+        double d = j.get<double>();
+        if (!(std::isfinite(d) && d >= std::numeric_limits<int>::min() &&
+              d <= std::numeric_limits<int>::max()))
+        {
+            error = "integer " + j.dump() + " is out of range";
+            return false;
+        }
+        out = static_cast<int>(d);
+        return true;
+    }
+    return ReadValue(j, out, error);
+}
+} // namespace
 
 bool ComponentReader::Read(const char* key, int& out)
 {
-    SWEET_FIND_FIELD
-    if (!it->is_number()) return WrongType(key, "a number"), false;
-    out = it->is_number_integer() ? it->get<int>() : static_cast<int>(it->get<double>());
+    if (!Has(key) || fields_[key].is_null()) return false;
+    std::string error;
+    if (ReadLenientInt(fields_[key], out, error)) return true;
+    Error(key, error);
+    return false;
+}
+
+bool ComponentReader::Read(const char* key, int& out, int lo, int hi)
+{
+    int v = out;
+    if (!Read(key, v)) return false;
+    if (v < lo || v > hi)
+    {
+        Error(key, "expected a value from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " +
+                       std::to_string(v));
+        return false;
+    }
+    out = v;
     return true;
 }
 
 bool ComponentReader::Read(const char* key, float& out)
 {
-    SWEET_FIND_FIELD
-    if (!it->is_number()) return WrongType(key, "a number"), false;
-    out = it->get<float>();
-    return true;
+    return ReadWith(key, out);
+}
+
+bool ComponentReader::Read(const char* key, float& out, float lo, float hi)
+{
+    if (!Has(key) || fields_[key].is_null()) return false;
+    std::string error;
+    if (ReadValueInRange(fields_[key], lo, hi, out, error)) return true;
+    Error(key, error);
+    return false;
 }
 
 bool ComponentReader::Read(const char* key, bool& out)
 {
-    SWEET_FIND_FIELD
-    if (it->is_boolean())
-        out = it->get<bool>();
-    else if (it->is_number())
-        out = it->get<double>() != 0.0;
-    else
-        return WrongType(key, "true or false"), false;
-    return true;
+    if (!Has(key) || fields_[key].is_null()) return false;
+    const json& j = fields_[key];
+    // 0 and 1 are taken for false and true.
+    if (j.is_number())
+    {
+        out = j.get<double>() != 0.0;
+        return true;
+    }
+    return ReadWith(key, out);
 }
 
 bool ComponentReader::Read(const char* key, std::string& out)
 {
-    SWEET_FIND_FIELD
-    if (!it->is_string()) return WrongType(key, "a text"), false;
-    out = it->get<std::string>();
-    return true;
+    return ReadWith(key, out);
 }
-
-namespace
-{
-bool ToFloats(const json& j, float* out, size_t minCount, size_t maxCount)
-{
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (size_t i = 0; i < j.size(); ++i)
-    {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
-bool ToColor(const json& j, Color& out)
-{
-    if (j.is_string()) return Color::TryParseHtml(j.get<std::string>().c_str(), out);
-    float c[4] = {0, 0, 0, 1};
-    if (!ToFloats(j, c, 3, 4)) return false;
-    out = {c[0], c[1], c[2], c[3]};
-    return true;
-}
-} // namespace
 
 bool ComponentReader::Read(const char* key, Vector2& out)
 {
-    SWEET_FIND_FIELD
-    float v[2];
-    if (!ToFloats(*it, v, 2, 2)) return WrongType(key, "[x, y]"), false;
-    out = {v[0], v[1]};
-    return true;
+    return ReadWith(key, out);
 }
 
 bool ComponentReader::Read(const char* key, Vector3& out)
 {
-    SWEET_FIND_FIELD
-    float v[3] = {0, 0, 0};
-    if (!ToFloats(*it, v, 2, 3)) return WrongType(key, "[x, y, z]"), false;
-    out = {v[0], v[1], v[2]};
-    return true;
+    return ReadWith(key, out);
 }
 
 bool ComponentReader::Read(const char* key, Color& out)
 {
-    SWEET_FIND_FIELD
-    Color c;
-    if (!ToColor(*it, c)) return WrongType(key, "[r, g, b(, a)] or \"#RRGGBB\""), false;
-    out = c;
-    return true;
-}
-
-template <class T, class F> static bool ReadList(const json& j, std::vector<T>& out, F convert)
-{
-    if (!j.is_array()) return false;
-    std::vector<T> tmp;
-    for (const json& e : j)
-    {
-        T v{};
-        if (!convert(e, v)) return false;
-        tmp.push_back(v);
-    }
-    out = std::move(tmp);
-    return true;
+    return ReadWith(key, out);
 }
 
 bool ComponentReader::Read(const char* key, std::vector<int>& out)
 {
-    SWEET_FIND_FIELD
-    if (!ReadList(*it, out,
-                  [](const nlohmann::json& e, int& v)
-                  { return e.is_number() ? (v = e.get<int>(), true) : false; }))
-        return WrongType(key, "a list of numbers"), false;
+    if (!Has(key) || fields_[key].is_null()) return false;
+    const json& j = fields_[key];
+    std::string error;
+    if (!j.is_array())
+    {
+        Error(key, std::string("expected an array, found ") + JsonTypeName(j));
+        return false;
+    }
+    std::vector<int> items;
+    items.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+    {
+        int v = 0;
+        if (!ReadLenientInt(j[i], v, error))
+        {
+            Error(key, "element " + std::to_string(i) + ": " + error);
+            return false;
+        }
+        items.push_back(v);
+    }
+    out = std::move(items);
     return true;
 }
 
 bool ComponentReader::Read(const char* key, std::vector<float>& out)
 {
-    SWEET_FIND_FIELD
-    if (!ReadList(*it, out,
-                  [](const nlohmann::json& e, float& v)
-                  { return e.is_number() ? (v = e.get<float>(), true) : false; }))
-        return WrongType(key, "a list of numbers"), false;
-    return true;
+    return ReadWith(key, out);
 }
 
 bool ComponentReader::Read(const char* key, std::vector<std::string>& out)
 {
-    SWEET_FIND_FIELD
-    if (!ReadList(*it, out,
-                  [](const nlohmann::json& e, std::string& v)
-                  { return e.is_string() ? (v = e.get<std::string>(), true) : false; }))
-        return WrongType(key, "a list of texts"), false;
-    return true;
+    return ReadWith(key, out);
 }
 
 bool ComponentReader::Read(const char* key, std::vector<Vector3>& out)
 {
-    SWEET_FIND_FIELD
-    if (!ReadList(*it, out,
-                  [](const nlohmann::json& e, Vector3& v)
-                  {
-                      float f[3] = {0, 0, 0};
-                      if (!ToFloats(e, f, 2, 3)) return false;
-                      v = {f[0], f[1], f[2]};
-                      return true;
-                  }))
-        return WrongType(key, "a list of [x, y, z]"), false;
-    return true;
+    return ReadWith(key, out);
 }
 
 bool ComponentReader::Read(const char* key, std::vector<Color>& out)
 {
-    SWEET_FIND_FIELD
-    if (!ReadList(*it, out, [](const nlohmann::json& e, Color& v) { return ToColor(e, v); }))
-        return WrongType(key, "a list of colours"), false;
-    return true;
+    return ReadWith(key, out);
 }
-#undef SWEET_FIND_FIELD
 
 namespace
 {
@@ -204,7 +206,7 @@ void ComponentReader::RefWith(const char* key, std::function<void(GameObject*)> 
     std::string path;
     if (!RefPath(j, path))
     {
-        WrongType(key, "{\"ref\": path}");
+        Error(key, "expected {\"ref\": path}");
         return;
     }
     loader_.QueueRef(self_, path, std::move(assign));
@@ -216,7 +218,7 @@ void ComponentReader::RefListWith(const char* key, std::function<void(std::vecto
     const json& j = fields_[key];
     if (!j.is_array())
     {
-        WrongType(key, "a list of {\"ref\": path}");
+        Error(key, "expected a list of {\"ref\": path}");
         return;
     }
     // Resolve each element, then hand the whole list over once the last one is known.
@@ -232,7 +234,7 @@ void ComponentReader::RefListWith(const char* key, std::function<void(std::vecto
         std::string path;
         if (!RefPath(j[i], path))
         {
-            WrongType(key, "a list of {\"ref\": path}");
+            Error(key, "expected a list of {\"ref\": path}");
             path = "\x01missing";
         }
         loader_.QueueRef(self_, path,

@@ -15,8 +15,9 @@ class GameObject;
 class Component;
 class SceneLoader;
 
-/// Reads one component's fields from its description. A field that is absent keeps its default; a field
-/// of the wrong kind keeps its default and logs a content error. Object references are written
+/// Reads one component's fields from its description with the engine's JSON value reader. A field that is
+/// absent keeps its default; a field of the wrong kind or out of its range keeps its default and logs one
+/// content error naming the file, the object, the component and the field. Object references are written
 /// {"ref": "Path/To/Object"} and are resolved after every object of the load exists.
 class ComponentReader
 {
@@ -42,6 +43,15 @@ public:
     bool Read(const char* key, std::vector<std::string>& out);
     bool Read(const char* key, std::vector<Vector3>& out);
     bool Read(const char* key, std::vector<Color>& out);
+    /// A number that sizes a grid, a loop or an allocation: outside [lo, hi] it is refused (logged) and the
+    /// field keeps its default.
+    bool Read(const char* key, int& out, int lo, int hi);
+    bool Read(const char* key, float& out, float lo, float hi);
+
+    /// Logs a content error of this component's field, naming the file, the object and the component.
+    void Error(const char* key, const std::string& what) const;
+    /// The file or resource the description came from.
+    const std::string& source() const;
 
     /// An object reference.
     void Ref(const char* key, GameObject*& out);
@@ -66,7 +76,7 @@ private:
     template <class T> static T* ResolveComponent(GameObject* go);
     void RefWith(const char* key, std::function<void(GameObject*)> assign);
     void RefListWith(const char* key, std::function<void(std::vector<GameObject*>)> assign);
-    void WrongType(const char* key, const char* expected) const;
+    template <class T> bool ReadWith(const char* key, T& out);
 
     const nlohmann::json& fields_;
     SceneLoader& loader_;

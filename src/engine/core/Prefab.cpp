@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/json/Json.h"
 #include "engine/resources/Resources.h"
 
 namespace engine
@@ -11,6 +12,8 @@ using nlohmann::json;
 
 namespace
 {
+constexpr int kMaxNesting = 16;
+
 void EnsureLoader()
 {
     static const bool registered = []
@@ -21,24 +24,18 @@ void EnsureLoader()
             {
                 auto text = Resources::TryLoad<TextAsset>(path);
                 if (!text) return nullptr;
-                try
+                std::optional<Json> parsed = ParseJson(text->text, file.string()); // logs the fault
+                if (!parsed) return nullptr;
+                json doc = std::move(*parsed);
+                auto asset = std::make_shared<TemplateAsset>();
+                if (doc.is_object() && doc.contains("root"))
                 {
-                    json doc = json::parse(text->text);
-                    auto asset = std::make_shared<TemplateAsset>();
-                    if (doc.is_object() && doc.contains("root"))
-                    {
-                        auto whole = std::make_shared<const json>(std::move(doc));
-                        asset->root = std::shared_ptr<const json>(whole, &(*whole)["root"]);
-                    }
-                    else
-                        asset->root = std::make_shared<const json>(std::move(doc));
-                    return asset;
+                    auto whole = std::make_shared<const json>(std::move(doc));
+                    asset->root = std::shared_ptr<const json>(whole, &(*whole)["root"]);
                 }
-                catch (const json::exception& e)
-                {
-                    Log::Error("Template " + file.string() + " is malformed: " + e.what());
-                    return nullptr;
-                }
+                else
+                    asset->root = std::make_shared<const json>(std::move(doc));
+                return asset;
             });
         return true;
     }();
@@ -49,9 +46,20 @@ void EnsureLoader()
 GameObject* Prefab::Instantiate(std::string_view path, Transform* parent)
 {
     EnsureLoader();
+    // A template that names itself (directly or through others) would nest for ever.
+    static int nesting = 0;
+    if (nesting >= kMaxNesting)
+    {
+        Log::Error("Template " + std::string(path) + " nests more than " + std::to_string(kMaxNesting) +
+                   " templates deep (does it include itself?)");
+        return nullptr;
+    }
     auto asset = Resources::Load<TemplateAsset>(path);
     if (!asset || !asset->root) return nullptr;
-    return SceneLoader::Instantiate(asset->root, parent, path);
+    ++nesting;
+    GameObject* go = SceneLoader::Instantiate(asset->root, parent, path);
+    --nesting;
+    return go;
 }
 
 bool Prefab::Exists(std::string_view path)

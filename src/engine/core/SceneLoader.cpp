@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "engine/json/Json.h"
 #include "engine/resources/Resources.h"
 
 namespace engine
@@ -15,19 +16,9 @@ using nlohmann::json;
 
 namespace
 {
-bool ReadVec3(const json& j, const char* key, Vector3& out)
+bool ReadVec3(const json& j, const char* key, Vector3& out, const JsonPlace& place)
 {
-    auto it = j.find(key);
-    if (it == j.end()) return false;
-    if (!it->is_array() || it->size() < 2)
-    {
-        Log::Error(std::string("Malformed ") + key + " (expected [x, y, z])");
-        return false;
-    }
-    for (size_t i = 0; i < it->size() && i < 3; ++i)
-        if (!(*it)[i].is_number()) return false;
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() > 2 ? (*it)[2].get<float>() : 0.0f};
-    return true;
+    return ReadField(j, key, out, place);
 }
 } // namespace
 
@@ -46,16 +37,9 @@ bool SceneLoader::LoadSceneInto(std::string_view sceneName, Scene& scene)
     std::string path = "scenes/" + std::string(sceneName);
     auto text = Resources::Load<TextAsset>(path);
     if (!text) return false;
-    try
-    {
-        auto doc = std::make_shared<const json>(json::parse(text->text));
-        return BuildScene(doc, scene, path);
-    }
-    catch (const json::exception& e)
-    {
-        Log::Error("Scene " + path + " is malformed: " + e.what());
-        return false;
-    }
+    std::optional<Json> parsed = ParseJson(text->text, text->path); // logs where the text is malformed
+    if (!parsed) return false;
+    return BuildScene(std::make_shared<const json>(std::move(*parsed)), scene, path);
 }
 
 bool SceneLoader::BuildScene(const std::shared_ptr<const json>& doc, Scene& scene, std::string_view source)
@@ -101,9 +85,11 @@ void SceneLoader::ApplyOverrides(GameObject* go, const json& desc)
     if (auto it = desc.find("tag"); it != desc.end() && it->is_string()) go->tag = it->get<std::string>();
     if (auto it = desc.find("layer"); it != desc.end() && it->is_number_integer()) go->layer = it->get<int>();
     Vector3 v;
-    if (ReadVec3(desc, "position", v)) go->transform()->SetLocalPosition(v);
-    if (ReadVec3(desc, "rotation", v)) go->transform()->SetLocalEulerAngles(v);
-    if (ReadVec3(desc, "scale", v)) go->transform()->SetLocalScale(v);
+    std::string object = go->Path();
+    const JsonPlace place{source_, object};
+    if (ReadVec3(desc, "position", v, place)) go->transform()->SetLocalPosition(v);
+    if (ReadVec3(desc, "rotation", v, place)) go->transform()->SetLocalEulerAngles(v);
+    if (ReadVec3(desc, "scale", v, place)) go->transform()->SetLocalScale(v);
     if (auto it = desc.find("active"); it != desc.end() && it->is_boolean()) go->SetActive(it->get<bool>());
 }
 

@@ -32,6 +32,7 @@ public:
                                    std::string_view source);
 
     void QueueRef(GameObject* self, std::string path, std::function<void(GameObject*)> assign);
+    const std::string& source() const { return source_; }
 
 private:
     SceneLoader(Scene& scene, std::string source, bool isTemplate);

@@ -14,9 +14,13 @@ FluidMaterial Checked(const FluidMaterial& m)
 {
     FluidMaterial out = m;
     const FluidMaterial defaults;
-    if (!(std::isfinite(m.particleRadius) && m.particleRadius > 0))
+    if (!(m.particleRadius >= FluidMaterial::kMinParticleRadius &&
+          m.particleRadius <= FluidMaterial::kMaxParticleRadius))
     {
-        Log::Error("FluidMaterial: particle radius must be above zero");
+        Log::Error("FluidMaterial: particle radius " + std::to_string(m.particleRadius) + " is outside " +
+                   std::to_string(FluidMaterial::kMinParticleRadius) + " to " +
+                   std::to_string(FluidMaterial::kMaxParticleRadius) + "; using " +
+                   std::to_string(defaults.particleRadius));
         out.particleRadius = defaults.particleRadius;
     }
     if (!(std::isfinite(m.restDensity) && m.restDensity > 0))

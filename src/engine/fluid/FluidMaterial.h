@@ -12,7 +12,10 @@ struct FluidMaterial
     float viscosity = 0.0f;
     /// Scales the solver's gravity by (1 - buoyancy): 0 plain weight, 1 weightless, negative heavier.
     float buoyancy = 0.0f;
-    /// Particles rest two radii apart.
+    /// Particles rest two radii apart. Outside [kMinParticleRadius, kMaxParticleRadius] the solver's
+    /// neighbour grid and kernel tables cannot be sized, so such a radius is refused.
     float particleRadius = 0.05f;
+    static constexpr float kMinParticleRadius = 1e-4f;
+    static constexpr float kMaxParticleRadius = 10.0f;
 };
 } // namespace engine

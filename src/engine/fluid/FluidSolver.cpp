@@ -171,6 +171,17 @@ void FluidSolver::SetThreadCount(int n)
 
 void FluidSolver::SetRadius(float r)
 {
+    // The wall tables below loop until a layer passes the kernel's reach, which never happens once 16 r^2
+    // overflows; actors check their material, and this keeps the solver safe on its own.
+    if (!(r >= FluidMaterial::kMinParticleRadius && r <= FluidMaterial::kMaxParticleRadius))
+    {
+        float kept = std::isfinite(r)
+                         ? std::clamp(r, FluidMaterial::kMinParticleRadius, FluidMaterial::kMaxParticleRadius)
+                         : FluidMaterial{}.particleRadius;
+        Log::Error("FluidSolver: particle radius " + std::to_string(r) + " is out of range; using " +
+                   std::to_string(kept));
+        r = kept;
+    }
     radius = r;
     spacing = 2 * r;
     h = 2 * spacing;

@@ -113,6 +113,15 @@ void LogFieldError(const char* key, const std::string& error)
     Log::Error("Content error in field \"" + std::string(key ? key : "") + "\": " + error);
 }
 
+void LogFieldError(const JsonPlace& place, std::string_view key, const std::string& error)
+{
+    std::string text = "Content error";
+    if (!place.source.empty()) text += " in " + std::string(place.source);
+    if (!place.object.empty()) text += " at " + std::string(place.object);
+    text += ", field \"" + std::string(key) + "\": " + error + "; the default is used";
+    Log::Error(text);
+}
+
 bool ReadValue(const Json& value, bool& out, std::string& error)
 {
     if (!value.is_boolean())

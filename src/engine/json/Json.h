@@ -11,6 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -191,6 +192,36 @@ template <JsonMap M> bool ReadValue(const Json& value, M& out, std::string& erro
 /// Logs the content error of a field that could not be read.
 void LogFieldError(const char* key, const std::string& error);
 
+/// Where an authored value sits, named in its content errors: the file (or resource) and the path of the
+/// object inside it ("Canvas/Panel", "levelDatas[3]"); either may be empty.
+struct JsonPlace
+{
+    std::string_view source;
+    std::string_view object;
+};
+
+/// Logs one content error naming the file, the object path and the field; the caller keeps its default.
+void LogFieldError(const JsonPlace& place, std::string_view key, const std::string& error);
+
+/// A value in [lo, hi], finite for floating types. Outside it the value is refused, so whoever sizes a grid,
+/// a loop or an allocation with it keeps its default.
+template <class T>
+requires std::is_arithmetic_v<T>
+bool ReadValueInRange(const Json& value, T lo, T hi, T& out, std::string& error)
+{
+    T read{};
+    if (!ReadValue(value, read, error)) return false;
+    if (!(read >= lo && read <= hi)) // NaN fails too
+    {
+        std::ostringstream range;
+        range << "expected a value from " << +lo << " to " << +hi << ", found " << value.dump();
+        error = range.str();
+        return false;
+    }
+    out = read;
+    return true;
+}
+
 /// Fills out from obj[key] when the key is present and its value has a compatible type, and returns true.
 /// An absent key (or null) keeps the default without a word; a value of the wrong type keeps the default
 /// and logs a content error naming the key.
@@ -206,6 +237,37 @@ template <class T> bool ReadField(const Json& obj, const char* key, T& out)
     std::string error;
     if (ReadValue(*it, out, error)) return true;
     LogFieldError(key, error);
+    return false;
+}
+
+/// ReadField naming the file and object path in its content error.
+template <class T> bool ReadField(const Json& obj, const char* key, T& out, const JsonPlace& place)
+{
+    if (!obj.is_object())
+    {
+        LogFieldError(place, key,
+                      std::string("the enclosing value is ") + JsonTypeName(obj) + ", not an object");
+        return false;
+    }
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return false;
+    std::string error;
+    if (ReadValue(*it, out, error)) return true;
+    LogFieldError(place, key, error);
+    return false;
+}
+
+/// ReadField for a number that must lie in [lo, hi].
+template <class T>
+requires std::is_arithmetic_v<T>
+bool ReadField(const Json& obj, const char* key, T& out, T lo, T hi, const JsonPlace& place)
+{
+    if (!obj.is_object()) return ReadField(obj, key, out, place);
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return false;
+    std::string error;
+    if (ReadValueInRange(*it, lo, hi, out, error)) return true;
+    LogFieldError(place, key, error);
     return false;
 }
 } // namespace engine

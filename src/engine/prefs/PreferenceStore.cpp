@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <cmath>
+#include <ctime>
 #include <limits>
+#include <set>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -78,15 +80,32 @@ bool ExecPragma(sqlite3* db, const char* sql, std::string* result)
     return rc == SQLITE_DONE;
 }
 
-/// Opens name (a file, or ":memory:") and prepares every statement. Logs and returns false on failure.
-bool OpenDb(const std::string& name)
+/// Why the last OpenDb failed, and whether SQLite called the file damaged (corrupt, or no database).
+struct OpenFault
+{
+    std::string text;
+    bool isDamage = false;
+};
+
+bool IsDamageCode(int rc)
+{
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+/// Opens name (a file, or ":memory:") and prepares every statement. Returns false on failure, logging it
+/// unless the caller takes the fault to handle itself.
+bool OpenDb(const std::string& name, OpenFault* fault = nullptr)
 {
     PrefsState& s = State();
     s.CloseDb();
     auto fail = [&](const std::string& what)
     {
-        Log::Error("PreferenceStore: cannot open the preference store " + name + ": " + what + ": " +
-                   ErrorText(s.db));
+        int code = s.db ? sqlite3_extended_errcode(s.db) : SQLITE_NOMEM;
+        std::string text = what + ": " + ErrorText(s.db);
+        if (fault)
+            *fault = {text, IsDamageCode(code)};
+        else
+            Log::Error("PreferenceStore: cannot open the preference store " + name + ": " + text);
         s.CloseDb();
         return false;
     };
@@ -122,6 +141,21 @@ bool OpenDb(const std::string& name)
     for (const auto& st : statements)
         if (sqlite3_prepare_v3(s.db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr) != SQLITE_OK)
             return fail("prepare");
+    // A damaged page may open fine and fail later reads; the store is a few pages, so look at all of them.
+    if (name != ":memory:")
+    {
+        std::string verdict;
+        if (!ExecPragma(s.db, "PRAGMA quick_check", &verdict)) return fail("check");
+        if (verdict != "ok")
+        {
+            if (fault)
+                *fault = {"check: " + verdict, true};
+            else
+                Log::Error("PreferenceStore: the preference store " + name + " is damaged: " + verdict);
+            s.CloseDb();
+            return false;
+        }
+    }
     s.name = name;
     return true;
 }
@@ -161,7 +195,7 @@ std::string ColumnText(sqlite3_stmt* stmt, int column)
 
 /// The value of a row (kind in column k, value in column k + 1). A row that does not hold what its kind
 /// says (edited or damaged file) is logged and read as missing.
-std::optional<PreferenceStore::Value> ReadRow(sqlite3_stmt* stmt, int k, std::string_view key)
+std::optional<PreferenceStore::Value> DecodeRow(sqlite3_stmt* stmt, int k)
 {
     int kind = sqlite3_column_int(stmt, k);
     int type = sqlite3_column_type(stmt, k + 1);
@@ -184,6 +218,14 @@ std::optional<PreferenceStore::Value> ReadRow(sqlite3_stmt* stmt, int k, std::st
     }
     else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT)
         return ColumnText(stmt, k + 1);
+    return std::nullopt;
+}
+
+std::optional<PreferenceStore::Value> ReadRow(sqlite3_stmt* stmt, int k, std::string_view key)
+{
+    if (std::optional<PreferenceStore::Value> v = DecodeRow(stmt, k)) return v;
+    int kind = sqlite3_column_int(stmt, k);
+    int type = sqlite3_column_type(stmt, k + 1);
     Log::Error("PreferenceStore: the stored value of \"" + std::string(key) + "\" is damaged (kind " +
                std::to_string(kind) + ", storage type " + std::to_string(type) + "); reading it as missing");
     return std::nullopt;
@@ -225,9 +267,115 @@ void Set(std::string_view key, Kind kind, const PreferenceStore::Value& value)
 
 } // namespace
 
+namespace
+{
+std::optional<PreferenceStore::Recovery>& RecoveryState()
+{
+    static std::optional<PreferenceStore::Recovery> recovery;
+    return recovery;
+}
+
+bool& NoticePending()
+{
+    static bool pending = false;
+    return pending;
+}
+
+struct SalvagedRow
+{
+    std::string key;
+    PreferenceStore::Value value;
+};
+
+/// Every row of a damaged store that still reads as what its kind says. Rows are read in key order until
+/// the first fault and then backwards from the end, so one bad page loses only the keys it holds.
+std::vector<SalvagedRow> Salvage(const std::string& file)
+{
+    std::vector<SalvagedRow> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return rows;
+    }
+    // A file cut short claims more pages than it holds, which SQLite refuses unless the schema may be
+    // written; read-only, this only lets the pages that are there be read.
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    std::set<std::string> seen;
+    for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY key",
+                            "SELECT key, kind, value FROM prefs ORDER BY key DESC"})
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) break;
+        // Bounded: a damaged b-tree may point back at itself.
+        for (int n = 0; n < 1000000 && sqlite3_step(stmt) == SQLITE_ROW; ++n)
+        {
+            if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+            std::string key = ColumnText(stmt, 0);
+            if (seen.count(key)) continue;
+            // A row that is not what its kind says is left behind (it would read as missing anyway).
+            std::optional<PreferenceStore::Value> v = DecodeRow(stmt, 1);
+            if (!v) continue;
+            seen.insert(key);
+            rows.push_back({std::move(key), std::move(*v)});
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+/// "prefs.sqlite3.damaged-20270101-031500" beside the store, numbered when that name is taken.
+std::filesystem::path AsideName(const std::filesystem::path& file)
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path base = file;
+    base += std::string(".damaged-") + stamp;
+    std::filesystem::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(candidate, ec) && n < 1000; ++n)
+    {
+        candidate = base;
+        candidate += "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+/// Moves the store and its log aside; the shared-memory index is rebuilt from them, so it just goes.
+bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside)
+{
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return false;
+    for (const char* suffix : {"-wal", "-journal"})
+    {
+        std::filesystem::path from = file, to = aside;
+        from += suffix;
+        to += suffix;
+        // An empty log is only what the failed open made; one with pages may hold the newest writes.
+        if (std::filesystem::exists(from, ec))
+        {
+            if (std::filesystem::file_size(from, ec) > 0)
+                std::filesystem::rename(from, to, ec);
+            else
+                std::filesystem::remove(from, ec);
+        }
+    }
+    std::filesystem::path shm = file;
+    shm += "-shm";
+    std::filesystem::remove(shm, ec);
+    return true;
+}
+} // namespace
+
 bool PreferenceStore::Open(const std::filesystem::path& folder)
 {
     State().CloseDb();
+    RecoveryState().reset();
     if (folder.empty())
     {
         Log::Error("PreferenceStore: no save folder given");
@@ -241,7 +389,59 @@ bool PreferenceStore::Open(const std::filesystem::path& folder)
                    (ec ? ec.message() : std::string("a file of that name is in the way")));
         return false;
     }
-    return OpenDb((folder / "prefs.sqlite3").string());
+    const std::filesystem::path file = folder / "prefs.sqlite3";
+    OpenFault fault;
+    if (OpenDb(file.string(), &fault)) return true;
+    if (!fault.isDamage)
+    {
+        Log::Error("PreferenceStore: cannot open the preference store " + file.string() + ": " + fault.text);
+        return false;
+    }
+
+    // A damaged save never locks the player out: keep what still reads, move the file aside for a look
+    // later, and start the rest from the defaults.
+    std::vector<SalvagedRow> rows = Salvage(file.string());
+    std::filesystem::path aside = AsideName(file);
+    bool isMoved = MoveAside(file, aside);
+    OpenFault again;
+    if (!isMoved || !OpenDb(file.string(), &again))
+    {
+        // The folder refuses the new file: play on in memory rather than not at all.
+        OpenDb(":memory:");
+    }
+    PrefsState& s = State();
+    if (s.db)
+    {
+        sqlite3_exec(s.db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const SalvagedRow& row : rows)
+        {
+            Kind kind = std::holds_alternative<int>(row.value)     ? Kind::Int
+                        : std::holds_alternative<float>(row.value) ? Kind::Float
+                                                                   : Kind::String;
+            Set(row.key, kind, row.value);
+        }
+        sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    RecoveryState() = Recovery{isMoved ? aside : std::filesystem::path(), static_cast<int>(rows.size())};
+    NoticePending() = true;
+    Log::Warning(
+        "PreferenceStore: the save " + file.string() + " is damaged (" + fault.text + "); " +
+        (isMoved ? "moved it to " + aside.filename().string() : std::string("could not move it aside")) +
+        ", kept " + std::to_string(rows.size()) + " readable keys, the rest start at their defaults" +
+        (s.name == ":memory:" ? "; this run's progress is kept in memory only" : ""));
+    return true;
+}
+
+std::optional<PreferenceStore::Recovery> PreferenceStore::LastRecovery()
+{
+    return RecoveryState();
+}
+
+bool PreferenceStore::TakeRecoveryNotice()
+{
+    bool pending = NoticePending();
+    NoticePending() = false;
+    return pending;
 }
 
 void PreferenceStore::OpenInMemory()

@@ -19,8 +19,22 @@ public:
     using Value = std::variant<int, float, std::string>;
 
     /// Opens (creating) the store at folder/prefs.sqlite3, closing any store open before. Returns false and
-    /// logs an error when the folder cannot be made or the file is no usable store (the file is left as is).
+    /// logs an error when the folder cannot be made or the file cannot be opened for another reason than
+    /// damage. A damaged store (no database, or failing its check) is moved aside to
+    /// prefs.sqlite3.damaged-<date>, every key that still reads is copied into a fresh store, one warning
+    /// is logged and Open succeeds.
     static bool Open(const std::filesystem::path& folder);
+
+    /// What the last recovery of a damaged store did: where the old file went (empty when it could not be
+    /// moved) and how many keys were kept.
+    struct Recovery
+    {
+        std::filesystem::path movedTo;
+        int keptKeys = 0;
+    };
+    static std::optional<Recovery> LastRecovery();
+    /// True once after a recovery, so the game tells the player once.
+    static bool TakeRecoveryNotice();
     /// Opens an in-memory store (tests, or when no save folder is usable).
     static void OpenInMemory();
     static void Close();

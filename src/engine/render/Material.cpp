@@ -137,16 +137,16 @@ void Material::ReadDescription(const nlohmann::json& desc, std::string_view sour
         Log::Error("Material " + std::string(source) + " should be an object");
         return;
     }
-    if (auto it = desc.find("shader");
-        it != desc.end() && it->is_string() && it->get<std::string>() != shader)
+    const JsonPlace place{source, "material"};
+    if (std::string wanted = shader; ReadField(desc, "shader", wanted, place) && wanted != shader)
     {
         // A different shader starts from that shader's defaults.
-        Material fresh(it->get<std::string>());
+        Material fresh(wanted);
         floats_ = fresh.floats_;
         colors_ = fresh.colors_;
         shader = fresh.shader;
     }
-    if (auto it = desc.find("renderQueue"); it != desc.end() && it->is_number()) renderQueue = it->get<int>();
+    ReadField(desc, "renderQueue", renderQueue, place);
     for (auto it = desc.begin(); it != desc.end(); ++it)
     {
         const std::string& key = it.key();
@@ -167,7 +167,14 @@ void Material::ReadDescription(const nlohmann::json& desc, std::string_view sour
             SetTextureOffset(tex, {st[2], st[3]});
         }
         else if (v.is_number())
-            SetFloat(key, v.get<float>());
+        {
+            float f = 0;
+            std::string error;
+            if (ReadValue(v, f, error))
+                SetFloat(key, f);
+            else
+                LogFieldError(place, key, error);
+        }
         else if (v.is_string() &&
                  (isColorName || (!v.get<std::string>().empty() && v.get<std::string>()[0] == '#')))
         {
@@ -206,8 +213,8 @@ std::shared_ptr<Material> Material::FromField(const nlohmann::json& value, std::
     if (value.is_string()) return LoadOrPlaceholder(value.get<std::string>());
     if (value.is_object())
     {
-        std::string shaderName = value.value("shader", std::string("Toon"));
-        auto m = std::make_shared<Material>(shaderName);
+        // The description's own "shader" (type-checked there) replaces the default.
+        auto m = std::make_shared<Material>("Toon");
         m->name = std::string(source);
         m->ReadDescription(value, source);
         return m;

@@ -311,7 +311,7 @@ TEST(PlayerPrefsOpenTest, FailsWithAnErrorWhenTheFolderCannotBeMade)
     fs::remove_all(dir);
 }
 
-TEST(PlayerPrefsOpenTest, FailsWithAnErrorOnAFileThatIsNoStoreAndLeavesItAlone)
+TEST(PlayerPrefsOpenTest, AFileThatIsNoStoreIsMovedAsideUnchangedAndAFreshStoreOpens)
 {
     Log::SetEcho(false);
     Log::Clear();
@@ -320,12 +320,15 @@ TEST(PlayerPrefsOpenTest, FailsWithAnErrorOnAFileThatIsNoStoreAndLeavesItAlone)
     const std::string junk(4096, 'J');
     std::ofstream(dir / "prefs.sqlite3", std::ios::binary) << junk;
 
-    EXPECT_FALSE(PreferenceStore::Open(dir));
-    EXPECT_FALSE(PreferenceStore::IsOpen());
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "prefs.sqlite3"));
-    std::ifstream in(dir / "prefs.sqlite3", std::ios::binary);
+    EXPECT_TRUE(PreferenceStore::Open(dir));
+    EXPECT_TRUE(PreferenceStore::IsOpen());
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "prefs.sqlite3"));
+    ASSERT_TRUE(PreferenceStore::LastRecovery().has_value());
+    std::ifstream in(PreferenceStore::LastRecovery()->movedTo, std::ios::binary);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, junk);
+    EXPECT_TRUE(PreferenceStore::All().empty());
+    PreferenceStore::Close();
     fs::remove_all(dir);
 }
 

@@ -62,3 +62,31 @@ TEST(Material, ARendererChangesOnlyItsOwnCopy)
     EXPECT_EQ(shared->color(), Color::blue());
     EXPECT_EQ(&ra->MaterialFor(5), &ra->MaterialFor(0)) << "extra sub-meshes reuse the last material";
 }
+
+TEST(Material, AShaderOrValueOfTheWrongTypeIsOneErrorAndTheDefault)
+{
+    // These used to throw out of the frame that instantiated the template holding them.
+    Log::SetEcho(false);
+    const char* descriptions[] = {
+        R"({"shader": 5, "_Glossiness": 0.5})",
+        R"({"shader": ["Unlit"], "_Glossiness": 0.5})",
+        R"({"shader": {"name": "Unlit"}, "_Glossiness": 0.5})",
+        R"({"shader": null, "_Glossiness": 0.5, "_Big": 1e300})",
+        R"({"renderQueue": "late", "_Glossiness": 0.5})",
+    };
+    for (const char* text : descriptions)
+    {
+        SCOPED_TRACE(text);
+        Log::Clear();
+        std::shared_ptr<Material> m = Material::FromField(nlohmann::json::parse(text), "Things/Target");
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->shader, "Toon");
+        EXPECT_EQ(m->renderQueue, 2000);
+        EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.5f);
+        EXPECT_FALSE(m->HasProperty("_Big"));
+        bool isNullShader = std::string(text).find("null") != std::string::npos;
+        EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Things/Target"));
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, isNullShader ? "\"_Big\"" : "\""));
+    }
+}

@@ -1,0 +1,193 @@
+// Authored scenes and templates with values of the wrong type or out of range: each is one content error
+// naming the file, the object and the field, the field keeps its default, and nothing throws.
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/resources/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace
+{
+class FieldProbe : public Component
+{
+public:
+    int count = 7;
+    int cells = 8;
+    float speed = 1.5f;
+    float radius = 0.25f;
+    bool isOn = true;
+    std::string label = "plain";
+    Vector3 offset{1, 2, 3};
+    Color tint{0.5f, 0.5f, 0.5f, 1};
+    std::vector<float> weights{1.0f};
+    std::vector<int> ids{4};
+
+    void Deserialize(ComponentReader& r) override
+    {
+        r.Read("count", count);
+        r.Read("cells", cells, 1, 64);
+        r.Read("speed", speed);
+        r.Read("radius", radius, 0.001f, 10.0f);
+        r.Read("isOn", isOn);
+        r.Read("label", label);
+        r.Read("offset", offset);
+        r.Read("tint", tint);
+        r.Read("weights", weights);
+        r.Read("ids", ids);
+    }
+};
+REGISTER_COMPONENT(FieldProbe)
+
+class ContentReadingTest : public testing::Test
+{
+protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sweet_content_test_" + std::to_string(getpid()));
+    void SetUp() override
+    {
+        Log::SetEcho(false);
+        Log::Clear();
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "Things");
+        Resources::SetSearchPaths({dir});
+        Resources::ClearCache();
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+};
+
+/// The probe on Shop/Shelf of the scene "Fields".
+const FieldProbe* LoadShelf(Engine& engine)
+{
+    if (!engine.LoadSceneNow("Fields")) return nullptr;
+    GameObject* go = engine.activeScene()->Find("Shop/Shelf");
+    return go ? go->GetComponent<FieldProbe>() : nullptr;
+}
+} // namespace
+
+TEST_F(ContentReadingTest, AWrongOrOutOfRangeValueIsOneErrorNamingFileObjectAndFieldAndKeepsTheDefault)
+{
+    struct Case
+    {
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"count", "\"many\""},
+        {"count", "1e300"},
+        {"count", "[1]"},
+        {"count", "4294967296"},
+        {"cells", "0"},
+        {"cells", "100000000"},
+        {"speed", "1e300"},
+        {"speed", "{}"},
+        {"radius", "1e19"},
+        {"radius", "-1"},
+        {"isOn", "\"yes\""},
+        {"label", "12"},
+        {"offset", "[1, 2e300]"},
+        {"offset", "\"up\""},
+        {"tint", "[1, \"red\", 0]"},
+        {"tint", "\"#zz\""},
+        {"weights", "[1, null]"},
+        {"weights", "[1e300]"},
+        {"ids", "[1, 1e20]"},
+        {"ids", "7"},
+    };
+    const FieldProbe defaults;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        Log::Clear();
+        Resources::ClearCache();
+        Write("scenes/Fields.json",
+              std::string(R"({"objects": [{"name": "Shop", "children": [{"name": "Shelf",
+            "components": [{"type": "FieldProbe", ")") +
+                  c.field + "\": " + c.value + "}]}]}]}");
+        Engine engine;
+        const FieldProbe* probe = LoadShelf(engine);
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->count, defaults.count);
+        EXPECT_EQ(probe->cells, defaults.cells);
+        EXPECT_EQ(probe->speed, defaults.speed);
+        EXPECT_EQ(probe->radius, defaults.radius);
+        EXPECT_EQ(probe->isOn, defaults.isOn);
+        EXPECT_EQ(probe->label, defaults.label);
+        EXPECT_EQ(probe->offset, defaults.offset);
+        EXPECT_EQ(probe->tint, defaults.tint);
+        EXPECT_EQ(probe->weights, defaults.weights);
+        EXPECT_EQ(probe->ids, defaults.ids);
+        ASSERT_EQ(Log::Count(LogLevel::Error), 1);
+        const std::string& line = Log::Entries().back().text;
+        EXPECT_NE(line.find("scenes/Fields"), std::string::npos) << line;
+        EXPECT_NE(line.find("Shop/Shelf"), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("\"") + c.field + "\""), std::string::npos) << line;
+    }
+}
+
+TEST_F(ContentReadingTest, GoodValuesAtTheEdgesOfTheirRangesAreRead)
+{
+    Write("scenes/Fields.json", R"({"objects": [{"name": "Shop", "children": [{"name": "Shelf",
+        "components": [{"type": "FieldProbe", "count": 2.9, "cells": 64, "radius": 0.001, "isOn": 0,
+        "offset": [4, 5], "tint": "#FF0000", "ids": [1, 2.0]}]}]}]})");
+    Engine engine;
+    const FieldProbe* probe = LoadShelf(engine);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->count, 2); // component ints have always dropped a fraction
+    EXPECT_EQ(probe->cells, 64);
+    EXPECT_FLOAT_EQ(probe->radius, 0.001f);
+    EXPECT_FALSE(probe->isOn);
+    EXPECT_EQ(probe->offset, Vector3(4, 5, 0));
+    EXPECT_EQ(probe->tint, Color(1, 0, 0, 1));
+    EXPECT_EQ(probe->ids, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+}
+
+TEST_F(ContentReadingTest, AComponentWhoseTypeIsNoTextOrAnObjectOfTheWrongShapeIsLoggedNotFatal)
+{
+    // "type" of another kind used to throw from the error path itself.
+    Write("scenes/Odd.json", R"({"objects": [{"name": "X", "position": "here", "scale": [1, 1e300, 1],
+        "components": [{"type": 5}, {"type": "FieldProbe", "label": 3}, "probe"]}, 17, {"name": []}]})");
+    Engine engine;
+    ASSERT_TRUE(engine.LoadSceneNow("Odd"));
+    GameObject* x = engine.activeScene()->Find("X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->transform()->localPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(x->transform()->localScale(), Vector3(1, 1, 1));
+    ASSERT_NE(x->GetComponent<FieldProbe>(), nullptr);
+    EXPECT_EQ(x->GetComponent<FieldProbe>()->label, "plain");
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"position\""));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"scale\""));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"label\""));
+}
+
+TEST_F(ContentReadingTest, MalformedTextAndSelfNestingTemplatesAreRefusedWithAnError)
+{
+    Write("Things/Loop.json", R"({"root": {"name": "Loop", "children": [{"template": "Things/Loop"}]}})");
+    Write("Things/Cut.json", R"({"root": {"name": "Cut", "chil)");
+    Write("scenes/Cut.json", R"({"objects": [{"name": "A")");
+    Engine engine;
+    EXPECT_EQ(Prefab::Instantiate("Things/Cut"), nullptr);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Cut.json"));
+    Log::Clear();
+    engine.LoadSceneNow("Cut"); // an empty scene, with the fault named
+    EXPECT_TRUE(engine.activeScene()->roots().empty());
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "JSON error in scenes/Cut"));
+    Log::Clear();
+    GameObject* loop = Prefab::Instantiate("Things/Loop");
+    ASSERT_NE(loop, nullptr); // the outer levels are built; the nesting stops at its bound
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "nests more than"));
+}
