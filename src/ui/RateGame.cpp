@@ -52,6 +52,8 @@ bool RateGame::IsDisplayPanel()
     Wire();
     if (rateGame) rateGame->SetActive(false);
     gameObject()->SetActive(true);
+    // Over whatever panel the press came from (the result and unlock panels come later in the HUD).
+    transform()->SetAsLastSibling();
     Invoke("OnRateGame", kShowDelay, [this] { OnRateGame(); });
     return true;
 }

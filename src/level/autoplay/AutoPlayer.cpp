@@ -16,6 +16,7 @@
 #include "level/autoplay/DessertAutoPlay.h"
 #include "sdk/SDKManager.h"
 #include "ui/CelebrationController.h"
+#include "ui/RateGame.h"
 #include "ui/ResultPanelUI.h"
 #include "ui/TapPanel.h"
 #include "ui/UnlockPanel.h"
@@ -204,6 +205,12 @@ void AutoPlayer::PlayPanels(GameManager& gm)
         isResultReached = true;
         played.push_back({TargetFoodName(gm.curTargetFood), gm.levelData->id,
                           PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0), 0, timings});
+    }
+    // The rate prompt holds the next level back: answer it with cancel, then go on as before.
+    if (RateGame* rate = RateGame::Current(); isResultReached && rate && rate->IsHolding())
+    {
+        if (Tap(rate->cancelBtn)) isNextPressed = false;
+        return;
     }
     if (!isResultReached || isNextPressed) return;
     // Stars are final once the continue button is up; the coins were paid when the panel opened.
