@@ -223,6 +223,8 @@ void AutoPlayer::PlayPanels(GameManager& gm)
     }
     if (isContinuePressed && UnlockPanel::_instance && TapUnlockContinue(*UnlockPanel::_instance))
     {
+        // A press the rate prompt holds back is answered first and then made again.
+        if (RateGame* rate = RateGame::Current(); rate && rate->IsHolding()) return;
         isNextPressed = true;
         // The next level's scene comes at the end of this frame; the run ends with it.
         if (IsFinished())
