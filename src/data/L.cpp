@@ -1,14 +1,20 @@
 #include "data/L.h"
 
+#include "data/DeviceLanguage.h"
 #include "data/G.h"
 #include "data/SavedProgress.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/resources/Resources.h"
 
+std::string L::DefaultCode()
+{
+    return DeviceLanguage::IsEnglish() ? "en" : "cn";
+}
+
 std::string L::LanguageCode()
 {
-    return SavedProgress::GetString(G::LANG, "cn");
+    return SavedProgress::GetString(G::LANG, DefaultCode());
 }
 
 std::string L::FilePath()

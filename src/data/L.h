@@ -10,7 +10,9 @@ class L
 public:
     L() = delete;
 
-    /// The stored language code ("Language"), "cn" when none is stored yet.
+    /// The language of a fresh install: "en" on an English device, "cn" on any other (as the boot stores it).
+    static std::string DefaultCode();
+    /// The stored language code ("Language"), the default code when none is stored yet.
     static std::string LanguageCode();
     /// The text resource of the current language: "data/languages/" + code.
     static std::string FilePath();

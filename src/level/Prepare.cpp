@@ -1,7 +1,7 @@
 #include "level/Prepare.h"
 
-#include "data/DeviceLanguage.h"
 #include "data/G.h"
+#include "data/L.h"
 #include "data/SavedProgress.h"
 #include "data/Scenes.h"
 #include "engine/core/ComponentRegistry.h"
@@ -55,8 +55,7 @@ void Prepare::LoginMark()
 
 void Prepare::DetectDefaultLanguage()
 {
-    if (SavedProgress::GetString(G::LANG, "").empty())
-        PreferenceStore::SetString(G::LANG, DeviceLanguage::IsEnglish() ? "en" : "cn");
+    if (SavedProgress::GetString(G::LANG, "").empty()) PreferenceStore::SetString(G::LANG, L::DefaultCode());
 }
 
 REGISTER_COMPONENT(Prepare)

@@ -21,6 +21,9 @@ public:
     static constexpr const char* ADUNIT_REWARD = "b5f1c2d8e8a0c4";
     static constexpr const char* ADUNIT_INTERSTITIAL = "b5f1c2d8ea1d37";
     static constexpr const char* ADUNIT_BANNER = "b5f1c2d8eb6f52";
+    // The game's store page, opened by the rate prompt.
+    static constexpr const char* STORE_PAGE_URL =
+        "https://play.google.com/store/apps/details?id=com.sweetshop.dessert";
     // Publisher SDK settings.
     static constexpr const char* KELO_APP_ID = "sweetshp";
     static constexpr const char* KELO_APP_SECRET = "kqzvhtmwreodlnpa";

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "data/G.h"
+#include "data/L.h"
 #include "data/SavedProgress.h"
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
@@ -36,7 +37,7 @@ void CelebrationController::Awake()
 void CelebrationController::LoadTitles()
 {
     if (goodImage) return;
-    std::string language = SavedProgress::GetString(G::LANG, "en");
+    std::string language = SavedProgress::GetString(G::LANG, L::DefaultCode());
     if (language.empty()) language = "en";
     goodImage = engine::Sprite::LoadOrPlaceholder("UISprites/title_good_" + language);
     greatImage = engine::Sprite::LoadOrPlaceholder("UISprites/title_great_" + language);

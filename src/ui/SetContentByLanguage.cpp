@@ -95,7 +95,7 @@ void SetContentByLanguage::initTextContent()
 
 std::string SetContentByLanguage::PictureLanguage()
 {
-    return SavedProgress::GetString(G::LANG, "en");
+    return SavedProgress::GetString(G::LANG, L::DefaultCode());
 }
 
 void SetContentByLanguage::initImageContent()

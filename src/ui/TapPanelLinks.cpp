@@ -7,7 +7,9 @@
 #include "popsicle/MouldSliderController.h"
 #include "popsicle/TasteTipsGroupController.h"
 #include "ui/DecorateSliderController.h"
+#include "ui/RateGame.h"
 #include "ui/ResultPanelUI.h"
+#include "ui/SettingPanel.h"
 #include "ui/TapPanel.h"
 
 namespace
@@ -32,7 +34,8 @@ void TapPanel::LinkResultPanelFlyCoin()
 // Without a rate prompt nothing holds the next-level action back.
 bool TapPanel::LinkRateGameIsDisplayPanel()
 {
-    return false;
+    RateGame* rate = rateGamePanel ? rateGamePanel->GetComponent<RateGame>() : nullptr;
+    return rate && rate->IsDisplayPanel();
 }
 
 void TapPanel::LinkUpgradeStartUpdate() {}
@@ -159,4 +162,7 @@ void TapPanel::OnCancelUpgradeClick() {}
 
 void TapPanel::OnShopClick() {}
 
-void TapPanel::OnSettingClick() {}
+void TapPanel::OnSettingClick()
+{
+    if (auto* panel = ComponentOf<SettingPanel>(gameObject())) panel->SettingBtnOnClick();
+}

@@ -26,6 +26,7 @@
 #include "level/LevelDriver.h"
 #include "sdk/KeloSDKManager.h"
 #include "sdk/SDKManager.h"
+#include "ui/RateGame.h"
 #include "ui/ResultPanelUI.h"
 #include "ui/TapPanel.h"
 #include "ui/ToastManager.h"
@@ -211,6 +212,15 @@ void UnlockPanel::NextLevel()
         Log::Error("The unlock panel cannot start the next level: there is no level driver");
 }
 
+// The panel goes on by itself when it has nothing to show. If the rate prompt holds that back there is no
+// button left to press, so the prompt's answer goes on to the next level instead.
+void UnlockPanel::SelfContinue()
+{
+    NextLevel();
+    if (RateGame* rate = RateGame::Current(); rate && rate->IsHolding())
+        rate->ThenContinue([this] { NextLevel(); });
+}
+
 void UnlockPanel::UnlockUI()
 {
     if (isNext) return;
@@ -229,7 +239,7 @@ void UnlockPanel::UnlockUI_()
     const GameData* gd = G::dc.gd.get();
     if (!gd)
     {
-        NextLevel();
+        SelfContinue();
         return;
     }
 
@@ -240,7 +250,7 @@ void UnlockPanel::UnlockUI_()
     if (!item)
     {
         Record("queueEnd", nullptr);
-        NextLevel();
+        SelfContinue();
         return;
     }
     while (item->isUnlock)
@@ -251,7 +261,7 @@ void UnlockPanel::UnlockUI_()
         if (!item)
         {
             Record("queueEnd", nullptr);
-            NextLevel();
+            SelfContinue();
             return;
         }
         PreferenceStore::SetInt(G::UNLOCK_ORDER, order);
@@ -262,7 +272,7 @@ void UnlockPanel::UnlockUI_()
     if (ResultPanelUI::CurrentRewardLevel())
     {
         Record("reward", item);
-        NextLevel();
+        SelfContinue();
         return;
     }
 
@@ -277,7 +287,7 @@ void UnlockPanel::UnlockUI_()
         // Counted once: a replay of this level does not add to the progress again.
         PreferenceStore::SetInt(G::LAST_LEVEL, level);
         Record("outside", item);
-        NextLevel();
+        SelfContinue();
         return;
     }
 
@@ -472,7 +482,12 @@ engine::Routine UnlockPanel::FillRoutine(engine::Image* image, UnlockGoods* item
     }
     if (isLuck)
     {
-        auto luck = [this] { ChangeLuckScene(); };
+        auto luck = [this]
+        {
+            // A press the rate prompt holds back stays on this level: no wheel either.
+            if (RateGame* rate = RateGame::Current(); rate && rate->IsHolding()) return;
+            ChangeLuckScene();
+        };
         for (engine::Button* b : {nextButton, FirstButtonIn(notAdButton), ContinueButtonIn(adButton)})
             if (b) b->onClick.AddListener(luck);
     }

@@ -79,6 +79,7 @@ private:
     void ShowProgressView(const std::array<std::shared_ptr<engine::Sprite>, 2>& p, UnlockGoods* item);
     void FillSlots();
     void NextLevel();
+    void SelfContinue();
     void WireButtons();
     engine::Button* FirstButtonIn(engine::GameObject* group) const;
     engine::Button* ContinueButtonIn(engine::GameObject* group) const;

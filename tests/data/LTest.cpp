@@ -3,7 +3,10 @@
 #include "DataTestSupport.h"
 #include "data/G.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -27,8 +30,51 @@ protected:
     datatest::ScratchResources resources;
 };
 
-TEST_F(LTest, LanguageCodeDefaultsToChineseUntilOneIsStored)
+/// The device language for one test: the first of the variables the C library reads.
+class ScopedLocale
 {
+public:
+    explicit ScopedLocale(const char* value)
+    {
+        if (const char* old = std::getenv("LC_ALL")) old_ = old;
+        setenv("LC_ALL", value, 1);
+    }
+    ~ScopedLocale()
+    {
+        if (old_)
+            setenv("LC_ALL", old_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+// A fresh install has one language everywhere: the texts, the drop-down and the pictures all start from it.
+TEST_F(LTest, AFreshInstallTakesItsLanguageFromTheDevice)
+{
+    struct Case
+    {
+        const char* locale;
+        const char* code;
+    };
+    for (Case c :
+         {Case{"en_US.UTF-8", "en"}, Case{"C", "en"}, Case{"zh_CN.UTF-8", "cn"}, Case{"de_DE", "cn"}})
+    {
+        SCOPED_TRACE(c.locale);
+        ScopedLocale device(c.locale);
+        EXPECT_EQ(L::DefaultCode(), c.code);
+        EXPECT_EQ(L::LanguageCode(), c.code);
+    }
+    ScopedLocale device("en_US.UTF-8");
+    PreferenceStore::SetString(G::LANG, "cn");
+    EXPECT_EQ(L::LanguageCode(), "cn"); // a stored choice wins over the device
+}
+
+TEST_F(LTest, LanguageCodeDefaultsToChineseOnAChineseDeviceUntilOneIsStored)
+{
+    ScopedLocale device("zh_CN.UTF-8");
     EXPECT_EQ(L::LanguageCode(), "cn");
     EXPECT_EQ(L::FilePath(), "data/languages/cn");
     EXPECT_EQ(L::_("CONTINUE"), "继续");

@@ -56,6 +56,8 @@ protected:
     {
         json data = leveltest::TenLevels();
         data["rewardLevel"] = json::array();
+        // The rate prompt would hold level 6 back; these runs count advertisements only.
+        data["rateGame"]["masterSwitch"] = 0;
         data["adsConfig"]["masterSwitch"] = 1;
         for (const auto& [key, value] : adsConfig.items())
             data["adsConfig"][key] = value;

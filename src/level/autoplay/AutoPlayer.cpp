@@ -16,6 +16,7 @@
 #include "level/autoplay/DessertAutoPlay.h"
 #include "sdk/SDKManager.h"
 #include "ui/CelebrationController.h"
+#include "ui/RateGame.h"
 #include "ui/ResultPanelUI.h"
 #include "ui/TapPanel.h"
 #include "ui/UnlockPanel.h"
@@ -205,6 +206,12 @@ void AutoPlayer::PlayPanels(GameManager& gm)
         played.push_back({TargetFoodName(gm.curTargetFood), gm.levelData->id,
                           PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0), 0, timings});
     }
+    // The rate prompt holds the next level back: answer it with cancel, then go on as before.
+    if (RateGame* rate = RateGame::Current(); isResultReached && rate && rate->IsHolding())
+    {
+        if (Tap(rate->cancelBtn)) isNextPressed = false;
+        return;
+    }
     if (!isResultReached || isNextPressed) return;
     // Stars are final once the continue button is up; the coins were paid when the panel opened.
     if (!isContinuePressed && result && result->continueBtn && result->continueBtn->CanClick())
@@ -216,6 +223,8 @@ void AutoPlayer::PlayPanels(GameManager& gm)
     }
     if (isContinuePressed && UnlockPanel::_instance && TapUnlockContinue(*UnlockPanel::_instance))
     {
+        // A press the rate prompt holds back is answered first and then made again.
+        if (RateGame* rate = RateGame::Current(); rate && rate->IsHolding()) return;
         isNextPressed = true;
         // The next level's scene comes at the end of this frame; the run ends with it.
         if (IsFinished())

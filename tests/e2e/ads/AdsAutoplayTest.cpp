@@ -34,6 +34,8 @@ json GameData(const json& adsConfig)
         levels[i]["levelDatasId"] = i % 4 + 1;
         levels[i]["npcId"] = 0;
     }
+    // The rate prompt would hold level 6 back; these runs count advertisements only.
+    data["rateGame"]["masterSwitch"] = 0;
     json& ads = data["adsConfig"];
     ads.update({{"masterSwitch", 1},
                 {"switchAdsPlanDays", 1},

@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "ui/FlyCoin.h"
+#include "ui/RateGame.h"
 #include "ui/ToastManager.h"
 #include "ui/UnlockManage.h"
 
@@ -297,9 +298,20 @@ TEST_F(UnlockFlow, WithoutAnAdvertisementTheItemStaysLockedAndTheWayOnStaysOpen)
 
 TEST_F(UnlockFlow, AWheelLevelContinuesToTheWheelAndBack)
 {
-    // Level 6 carries the prize wheel in stage 2.
+    // Level 6 carries the prize wheel in stage 2. No interstitial, whose show would stop the clock.
+    engine::DesktopAdSdk::Instance().SetReady(SDKManager::ADUNIT_INTERSTITIAL, false);
     PlayTo({6, 5, 4, 0});
     Seconds(2.0f);
+    // Level 6 also asks for a rating: the press it holds back neither moves on nor opens the wheel.
+    PressNext();
+    EXPECT_FALSE(IsReloading());
+    EXPECT_EQ(engine->pendingScene(), "");
+    EXPECT_EQ(SavedProgress::GameLevel(), 6);
+    ASSERT_NE(RateGame::Current(), nullptr);
+    Seconds(1.3f); // shown after 0.5 s, popped in 0.7 s later
+    ASSERT_TRUE(RateGame::Current()->cancelBtn->CanClick());
+    RateGame::Current()->cancelBtn->Click();
+    EXPECT_EQ(engine->pendingScene(), "") << "answering the prompt after a press does not press again";
     PressNext();
     EXPECT_EQ(engine->pendingScene(), "LuckScene");
     EXPECT_EQ(SavedProgress::GameLevel(), 7) << "the level was finished all the same";
@@ -308,6 +320,31 @@ TEST_F(UnlockFlow, AWheelLevelContinuesToTheWheelAndBack)
     Seconds(3.2f);
     Frames(2);
     EXPECT_EQ(engine->activeScene()->name(), "IndexScene");
+    engine::DesktopAdSdk::Instance().Reset();
+}
+
+// With nothing left to unlock the panel goes on by itself; a rate prompt holding that back leaves no button,
+// so the prompt's answer goes on to the next level.
+TEST_F(UnlockFlow, AContinueByItselfHeldByTheRatePromptGoesOnOnceAnswered)
+{
+    json data = ShippedData();
+    data["rateGame"] = {{"masterSwitch", 1}, {"displayLevels", {3}}};
+    for (const char* answer : {"cancel", "go"})
+    {
+        SCOPED_TRACE(answer);
+        PlayTo({3, 2, 999, 0}, data);
+        Seconds(2.0f);
+        EXPECT_FALSE(IsReloading()) << "the prompt did not hold the level back";
+        EXPECT_EQ(SavedProgress::GameLevel(), 3);
+        Seconds(1.3f);
+        ASSERT_NE(RateGame::Current(), nullptr);
+        engine::Button* b =
+            std::string(answer) == "go" ? RateGame::Current()->goBtn : RateGame::Current()->cancelBtn;
+        ASSERT_TRUE(b->CanClick());
+        b->Click();
+        EXPECT_TRUE(IsReloading());
+        EXPECT_EQ(SavedProgress::GameLevel(), 4);
+    }
 }
 
 TEST_F(UnlockFlow, TheShopButtonOpensTheShop)
