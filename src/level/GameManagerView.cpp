@@ -8,6 +8,7 @@
 #include "level/GameManager.h"
 #include "popsicle/ModelController.h"
 #include "popsicle/PopsicleSetting.h"
+#include "sundae/SundaeStages.h"
 
 namespace
 {
@@ -94,6 +95,17 @@ nlohmann::json ViewSection()
     out["emitter"] = Focus(camera, gm->curEmitter);
     if (gm->curEmitter) out["emitter"]["forward"] = VectorJson(gm->curEmitter->transform()->forward());
     out["liquid"] = Liquid(camera, gm->os);
+    // The sundae's cup (its topping point) and the three bottles, where a finger would touch them.
+    if (gm->Sundae() && gm->cupSetting)
+    {
+        engine::Transform* point = gm->cupSetting->transform()->FindDeep("McSeasoningPoint");
+        out["cup"] = Focus(camera, gm->cupSetting);
+        out["cupToppingPoint"] = Focus(camera, point ? point->gameObject() : nullptr);
+        nlohmann::json bottles = nlohmann::json::array();
+        for (engine::GameObject* b : gm->curSeasoningBottles)
+            bottles.push_back(Focus(camera, b && !b->isDestroyed() ? b : nullptr));
+        out["bottles"] = bottles;
+    }
     return out;
 }
 

@@ -117,6 +117,9 @@ void PhysicsBody::Build()
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vector3& p : s.points)
             hull->addPoint(ToBt(p), false);
+        // A drawn mesh repeats its corners for every normal and uv seam and has points inside: keep only the
+        // hull's own corners, which every contact test walks.
+        hull->optimizeConvexHull();
         hull->recalcLocalAabb();
         hull->setMargin(0.001f);
         made = std::move(hull);

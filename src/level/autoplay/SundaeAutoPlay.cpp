@@ -1,0 +1,111 @@
+// The built-in player's sundae: each wanted taste held 3.3 s, the level's own bottle shaken until its steps
+// run out, 3.2 s of stirring. The cup and decoration that follow are not played: the player lets go and
+// waits at the cup choice.
+#include "data/Enums.h"
+#include "data/G.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "level/GameManager.h"
+#include "level/autoplay/AutoPlayer.h"
+#include "level/autoplay/DessertAutoPlay.h"
+#include "sundae/SundaeStages.h"
+
+#include <memory>
+#include <string>
+
+using engine::PreferenceStore;
+
+namespace
+{
+constexpr float kTasteHold = 3.3f;
+constexpr float kStirHold = 3.2f;
+
+class SundaeAutoPlay : public DessertAutoPlay
+{
+public:
+    bool Play(AutoPlayer& player, GameManager& gm, float deltaTime) override;
+
+private:
+    float stirred = 0;
+    bool isStopNoted = false;
+
+    /// The shelf slot holding the level's own topping, or -1.
+    static int OwnBottle(GameManager& gm);
+};
+
+[[maybe_unused]] const bool registered =
+    DessertAutoPlay::Register(TargetFood::McFlurry, [] { return std::make_unique<SundaeAutoPlay>(); });
+
+int SundaeAutoPlay::OwnBottle(GameManager& gm)
+{
+    const McSeasonings* own = G::dc.gd ? G::dc.gd->mcSeasoningDict.Get(gm.levelData->seasoningId) : nullptr;
+    for (size_t k = 0; k < gm.curSeasoningBottles.size(); ++k)
+        if (engine::GameObject* b = gm.curSeasoningBottles[k])
+            if (own && SundaeStages::BottleName(b->name) == own->seasoningBottleName)
+                return static_cast<int>(k);
+    return -1;
+}
+
+bool SundaeAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime)
+{
+    SundaeStages* stages = gm.Sundae();
+    if (!stages) return false;
+    GameManager::StageHud& hud = gm.stageHud;
+    switch (gm.gp)
+    {
+    case GamePhase::StartOpenMould:
+        player.TapScreen();
+        return true;
+    case GamePhase::PourWater:
+        if (!player.IsFingerDown() && gm.pourTime <= gm.EmitterTimes[static_cast<size_t>(gm.curEmitterIndex)])
+            player.Press();
+        else if (player.IsFingerDown() && player.PressTime() >= kTasteHold)
+            player.Release();
+        return true;
+    case GamePhase::AddMcSeasoning:
+        if (!gm.curMcSeasoningBottle)
+        {
+            if (int slot = OwnBottle(gm); slot >= 0) stages->SelectBottle(slot);
+            return true;
+        }
+        if (gm.isSelectMcBottle && !player.IsFingerDown()) player.Press();
+        return true;
+    case GamePhase::McShaking:
+        if (!player.IsFingerDown() && stirred < kStirHold) player.Press();
+        if (player.IsFingerDown()) stirred += deltaTime;
+        return true;
+    case GamePhase::McChooseGlass:
+        if (player.IsFingerDown()) player.Release();
+        if (!isStopNoted)
+        {
+            isStopNoted = true;
+            engine::Log::Info("The built-in player stops the sundae at the cup choice");
+        }
+        return true;
+    default:
+        break;
+    }
+    if (player.IsFingerDown() && gm.gp != GamePhase::Waiting) player.Release();
+    if (hud.isTasteButtonsShown && gm.gp != GamePhase::PourWater)
+    {
+        const std::vector<int>* order = gm.levelData->TasteOrders();
+        size_t i = static_cast<size_t>(gm.curEmitterIndex);
+        TasteBase* t =
+            order && i < order->size() ? G::dc.gd->FindTaste(gm.curWaterType, (*order)[i]) : nullptr;
+        for (int b = 0; b < 3 && t; ++b)
+            if (PreferenceStore::GetString(G::GAME_TASTE_WATER + std::to_string(b)) == t->tasteName)
+            {
+                gm.ChooseWaterButtonOnClick(b);
+                return true;
+            }
+    }
+    if (hud.isToAddSeasoningShown && gm.gp == GamePhase::Waiting && !hud.isTasteButtonsShown &&
+        !gm.IsInvoking("ShowEmitterButtons"))
+    {
+        gm.AddSeasoning();
+        return true;
+    }
+    return false;
+}
+} // namespace
