@@ -5,6 +5,7 @@
 #include "engine/fluid/FluidSolver.h"
 #include "popsicle/SeasoningController.h"
 #include "sundae/McCupSetting.h"
+#include "ui/TapPanel.h"
 #include "sundae/SundaeFixture.h"
 
 #include <set>
@@ -202,6 +203,8 @@ TEST_F(SundaeScene, FiftyStepsEndTheToppingsAndStirringAddsUpToTheCupChoice)
     ASSERT_EQ(gm()->gp, GamePhase::McShaking);
     ASSERT_NE(gm()->curMcFlurry, nullptr);
     EXPECT_TRUE(st().hud.isStirBarShown);
+    ASSERT_NE(TapPanel::instance, nullptr);
+    EXPECT_TRUE(TapPanel::instance->churnSliderController->activeInHierarchy()) << "the bar is on the screen";
     HoldSeconds(1.0f);
     EXPECT_EQ(gm()->gp, GamePhase::McShaking);
     HoldSeconds(2.2f);

@@ -289,6 +289,8 @@ canvas_path = os.path.join(RES, 'UIPrefab', 'Canvas.json')
 canvas = json.load(open(canvas_path))
 tap = child(canvas['root'], 'TapPanel')
 bar = child(tap, 'ChurnSlider')
+# Active in the scene so its component starts with the level, sets its cups empty and hides the bar.
+bar['active'] = True
 for i in range(3):
     put_child(bar, {'name': 'Drink%d' % i, 'components': [
         {'type': 'RectTransform', 'anchorMin': [(i + 1) / 3.0, 0.5], 'anchorMax': [(i + 1) / 3.0, 0.5],
