@@ -5,8 +5,8 @@
 #include "engine/fluid/FluidSolver.h"
 #include "popsicle/SeasoningController.h"
 #include "sundae/McCupSetting.h"
-#include "ui/TapPanel.h"
 #include "sundae/SundaeFixture.h"
+#include "ui/TapPanel.h"
 
 #include <set>
 
