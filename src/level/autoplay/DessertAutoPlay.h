@@ -39,4 +39,9 @@ public:
     /// The player of a dessert's levels; a dessert without one of its own is played by the popsicle's,
     /// whose steps (mould, tastes, pour, hold, dip) the other desserts began with.
     static std::unique_ptr<DessertAutoPlay> Make(TargetFood food);
+
+protected:
+    /// Between pours: presses the taste button holding the taste the current region wants, or, once the
+    /// pours are done, goes on to the toppings. Returns true when it pressed something.
+    static bool ChooseTasteOrGoOn(GameManager& gm);
 };

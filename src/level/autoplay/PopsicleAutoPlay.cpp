@@ -106,7 +106,6 @@ bool PopsicleAutoPlay::Dip(AutoPlayer& player, GameManager& gm, float deltaTime)
 
 bool PopsicleAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime)
 {
-    GameData& gd = *G::dc.gd;
     GameManager::StageHud& hud = gm.stageHud;
     // The freezing has been judged once its phase is left: by the let-go, or by the timer running out
     // under a finger still down.
@@ -152,9 +151,16 @@ bool PopsicleAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime
     }
     if (player.IsFingerDown()) player.Release();
 
-    if (hud.isTasteButtonsShown && gm.gp != GamePhase::PourWater)
+    return ChooseTasteOrGoOn(gm);
+}
+} // namespace
+
+bool DessertAutoPlay::ChooseTasteOrGoOn(GameManager& gm)
+{
+    GameManager::StageHud& hud = gm.stageHud;
+    if (hud.isTasteButtonsShown && gm.gp != GamePhase::PourWater && G::dc.gd)
     {
-        std::string wanted = WantedTaste(gm, gd);
+        std::string wanted = WantedTaste(gm, *G::dc.gd);
         for (int i = 0; i < 3; ++i)
             if (PreferenceStore::GetString(G::GAME_TASTE_WATER + std::to_string(i)) == wanted)
             {
@@ -170,4 +176,3 @@ bool PopsicleAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime
     }
     return false;
 }
-} // namespace

@@ -51,7 +51,6 @@ bool SundaeAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime)
 {
     SundaeStages* stages = gm.Sundae();
     if (!stages) return false;
-    GameManager::StageHud& hud = gm.stageHud;
     switch (gm.gp)
     {
     case GamePhase::StartOpenMould:
@@ -87,25 +86,6 @@ bool SundaeAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime)
         break;
     }
     if (player.IsFingerDown() && gm.gp != GamePhase::Waiting) player.Release();
-    if (hud.isTasteButtonsShown && gm.gp != GamePhase::PourWater)
-    {
-        const std::vector<int>* order = gm.levelData->TasteOrders();
-        size_t i = static_cast<size_t>(gm.curEmitterIndex);
-        TasteBase* t =
-            order && i < order->size() ? G::dc.gd->FindTaste(gm.curWaterType, (*order)[i]) : nullptr;
-        for (int b = 0; b < 3 && t; ++b)
-            if (PreferenceStore::GetString(G::GAME_TASTE_WATER + std::to_string(b)) == t->tasteName)
-            {
-                gm.ChooseWaterButtonOnClick(b);
-                return true;
-            }
-    }
-    if (hud.isToAddSeasoningShown && gm.gp == GamePhase::Waiting && !hud.isTasteButtonsShown &&
-        !gm.IsInvoking("ShowEmitterButtons"))
-    {
-        gm.AddSeasoning();
-        return true;
-    }
-    return false;
+    return ChooseTasteOrGoOn(gm);
 }
 } // namespace
