@@ -668,6 +668,12 @@ private:
     {
         if (std::none_of(table.begin(), table.end(), [](const Pot& p) { return p.id == 0; }))
             Add(name, "pot 0, the standard one, is missing");
+        // A fresh install shows pot 0 and marks it in the shop, so it must be the player's from the start.
+        if (std::none_of(gd_.unlockGoods.begin(), gd_.unlockGoods.end(),
+                         [&](const UnlockGoods& g)
+                         { return g.type == type && g.typeId == 0 && g.unlockOrder == 0; }))
+            Add(name, std::string("pot 0 is not an unlockGoods item of type ") + type +
+                          " unlocked from the start (typeId 0, unlockOrder 0)");
         for (size_t i = 0; i < table.size(); ++i)
         {
             const Pot& p = table[i];

@@ -3,7 +3,11 @@
 #include "data/G.h"
 #include "data/SavedProgress.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
 #include "level/GameManager.h"
 #include "level/Layers.h"
 #include "popsicle/ModelController.h"
@@ -29,13 +33,27 @@ void FindAllSubObjectToChangeLayerDeep(GameObject* parent, const std::string& la
     }
 }
 
-void ShowOnlyChild(GameObject* parent, int index)
+/// Shows child `index` of a machine container and hides the others. A saved number that names no child (a
+/// damaged value, a pot removed from the content) would leave the counter without a machine, so the
+/// standard one, child 0, shows instead; the saved value is left as it is.
+void ShowPotChild(GameObject* parent, int index, const char* key)
 {
     if (!parent) return;
     engine::Transform* t = parent->transform();
     for (engine::Transform* child : t->children())
         child->gameObject()->SetActive(false);
-    if (index >= 0 && index < t->childCount()) t->GetChild(index)->gameObject()->SetActive(true);
+    if (t->childCount() == 0)
+    {
+        engine::Log::Error(parent->Path() + " holds no machine to show");
+        return;
+    }
+    if (index < 0 || index >= t->childCount())
+    {
+        engine::Log::Error(std::string("Saved ") + key + " " + std::to_string(index) +
+                           " names no machine under " + parent->Path() + "; the standard one shows");
+        index = 0;
+    }
+    t->GetChild(index)->gameObject()->SetActive(true);
 }
 } // namespace
 
@@ -97,8 +115,28 @@ void GameManager::ShowPot()
 {
     int popsiclePot = SavedProgress::GetInt(G::POPSICLE_POT, 0);
     for (GameObject* container : popsiclePotParts)
-        ShowOnlyChild(container, popsiclePot);
-    ShowOnlyChild(cyclonePotParts, SavedProgress::GetInt(G::CYCLONE_POT, 0));
+        ShowPotChild(container, popsiclePot, G::POPSICLE_POT);
+    ShowPotChild(cyclonePotParts, SavedProgress::GetInt(G::CYCLONE_POT, 0), G::CYCLONE_POT);
+
+    std::string pan = SavedProgress::GetString(G::TAIYAKI_POT);
+    if (SavedProgress::IsDefaultTaiyakiPot(pan)) return;
+    std::string path = "Pot/" + pan;
+    std::shared_ptr<engine::Texture2D> texture = engine::Resources::TryLoad<engine::Texture2D>(path);
+    if (!texture)
+    {
+        // An empty texture would paint the pan blank; the standard pan is the better fallback.
+        engine::Log::Error("Saved " + std::string(G::TAIYAKI_POT) + " \"" + pan + "\" has no texture " +
+                           path + "; the standard pan shows");
+        return;
+    }
+    for (GameObject* part : taiyakiPotParts)
+    {
+        auto* renderer = part ? part->GetComponent<engine::Renderer>() : nullptr;
+        if (engine::Material* material = renderer ? renderer->material() : nullptr)
+            material->SetMainTexture(texture);
+        else if (part)
+            engine::Log::Error(part->Path() + " has no material for the pan texture " + path);
+    }
 }
 
 bool GameManager::IsAddUpgradeAdds() const

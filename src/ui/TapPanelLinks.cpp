@@ -11,6 +11,7 @@
 #include "ui/ResultPanelUI.h"
 #include "ui/SettingPanel.h"
 #include "ui/TapPanel.h"
+#include "ui/UnlockPanel.h"
 
 namespace
 {
@@ -160,7 +161,10 @@ void TapPanel::OnGoUpgradeClick() {}
 
 void TapPanel::OnCancelUpgradeClick() {}
 
-void TapPanel::OnShopClick() {}
+void TapPanel::OnShopClick()
+{
+    UnlockPanel::ChangeShopScene();
+}
 
 void TapPanel::OnSettingClick()
 {

@@ -58,7 +58,8 @@ public:
     void UnlockUI_();
     /// Unlocks the offered item by a rewarded advertisement.
     void LockAd();
-    void ChangeShopScene();
+    /// Opens the shop (the HUD's shop button calls it too).
+    static void ChangeShopScene();
     void ChangeLuckScene();
 
     /// What each build of the panel in this run showed, for the headless dump and the tests.

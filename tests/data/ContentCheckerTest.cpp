@@ -229,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "luckGoodsSmallTurntable[0] id 1", "Hat"},
         FaultCase{"PotNumberInIcon", [](json& d) { d["taiyakiPot"][2]["iconName"] = "taiyaki_pot"; },
                   "taiyakiPot[2] id 2", "must end with the pot's number"},
+        FaultCase{"StartingPotLocked", [](json& d) { d["unlockGoods"][15]["unlockOrder"] = 44; },
+                  "cyclonePot", "unlocked from the start"},
         FaultCase{"TooFewCups",
                   [](json& d) { d["coneIceCreamGlasses"] = json::array({d["coneIceCreamGlasses"][0]}); },
                   "coneIceCreamGlasses", "at least 3"},

@@ -3,6 +3,8 @@
 #include "data/G.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <sstream>
@@ -242,17 +244,91 @@ TEST_F(LevelStart, FixedToppingOfTheRecipeMaterialShows)
     EXPECT_FALSE(Find("GameScene/FixedSeasoning/Material2")->activeSelf());
 }
 
-TEST_F(LevelStart, ChosenPotsShow)
+// The machine shown for each saved pot number: the chosen one, and the standard one (logged, the saved value
+// kept) for a number that names no machine.
+TEST_F(LevelStart, ChosenPotsShowAndUnknownNumbersShowTheStandardMachine)
 {
-    PreferenceStore::SetInt(G::POPSICLE_POT, 2);
-    PreferenceStore::SetInt(G::CYCLONE_POT, 4);
-    Load();
-    Frames(1);
-    for (const char* container : {"GameScene/Pots/PopsiclePotParts1", "GameScene/Pots/PopsiclePotParts2"})
-        for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(Find(std::string(container) + "/Pot" + std::to_string(k))->activeSelf(), k == 2);
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(Find("GameScene/Pots/CyclonePotParts/Cyclone" + std::to_string(k))->activeSelf(), k == 4);
+    const char* const popsicleContainers[] = {"GameScene/MouldShakePos/Mould/Bottom/PopsiclePotParts1",
+                                              "GameScene/MouldShakePos/Mould/Lid/PopsiclePotParts2"};
+    const char* const cyclones = "GameScene/McEmitterMachine/CyclonePotParts";
+    struct Case
+    {
+        int saved, shown;
+        bool isLogged;
+    };
+    const Case cases[] = {{0, 0, false}, {4, 4, false}, {99, 0, true}, {-1, 0, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("saved pot " + std::to_string(c.saved));
+        engine.reset();
+        PreferenceStore::OpenInMemory();
+        Log::Clear();
+        PreferenceStore::SetInt(G::POPSICLE_POT, c.saved);
+        PreferenceStore::SetInt(G::CYCLONE_POT, c.saved);
+        Load();
+        Frames(1);
+        auto expectShown = [&](const std::string& container, const char* prefix)
+        {
+            engine::GameObject* parent = Find(container);
+            ASSERT_NE(parent, nullptr) << container;
+            ASSERT_EQ(parent->transform()->childCount(), 5);
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ(Find(container + "/" + prefix + std::to_string(k))->activeSelf(), k == c.shown)
+                    << container << " child " << k;
+        };
+        for (const char* container : popsicleContainers)
+            expectShown(container, "Pot");
+        expectShown(cyclones, "Cyclone");
+        EXPECT_EQ(Log::Contains(LogLevel::Error,
+                                "Saved Popsicle_Pot " + std::to_string(c.saved) + " names no machine"),
+                  c.isLogged);
+        EXPECT_EQ(Log::Contains(LogLevel::Error,
+                                "Saved CyclonePot " + std::to_string(c.saved) + " names no machine"),
+                  c.isLogged);
+        EXPECT_EQ(PreferenceStore::GetInt(G::POPSICLE_POT), c.saved) << "the saved choice is kept";
+        EXPECT_EQ(PreferenceStore::GetInt(G::CYCLONE_POT), c.saved);
+    }
+}
+
+// The pan texture for each saved "Taiyaki_Pot": the standard pan for its three spellings and for a value
+// with no texture (logged), the pan's own texture otherwise.
+TEST_F(LevelStart, TheSavedPanPaintsBothHalves)
+{
+    const char* const halves[] = {"GameScene/BakeMould/ShakePart/Bottom",
+                                  "GameScene/BakeMould/ShakePart/Lid/LidShell"};
+    struct Case
+    {
+        const char* saved;
+        const char* texture;
+        bool isLogged;
+    };
+    const Case cases[] = {{"", "Pot/0_kaoguo", false},         {"0", "Pot/0_kaoguo", false},
+                          {"0_kaoguo", "Pot/0_kaoguo", false}, {"3_kaoguo", "Pot/3_kaoguo", false},
+                          {"7_kaoguo", "Pot/0_kaoguo", true},  {"x_kaoguo", "Pot/0_kaoguo", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string("saved pan \"") + c.saved + "\"");
+        engine.reset();
+        PreferenceStore::OpenInMemory();
+        Log::Clear();
+        if (*c.saved) PreferenceStore::SetString(G::TAIYAKI_POT, c.saved);
+        Load();
+        Frames(1);
+        for (const char* path : halves)
+        {
+            engine::GameObject* half = Find(path);
+            ASSERT_NE(half, nullptr) << path;
+            auto* renderer = half->GetComponent<engine::Renderer>();
+            ASSERT_NE(renderer, nullptr) << path;
+            std::shared_ptr<engine::Texture> texture = renderer->sharedMaterial()->mainTexture();
+            ASSERT_NE(texture, nullptr) << path << " is never left without a texture";
+            EXPECT_EQ(texture->name, c.texture) << path;
+        }
+        EXPECT_EQ(Log::Contains(LogLevel::Error,
+                                std::string("Saved Taiyaki_Pot \"") + c.saved + "\" has no texture"),
+                  c.isLogged);
+        EXPECT_EQ(PreferenceStore::GetString(G::TAIYAKI_POT), c.saved);
+    }
 }
 
 TEST_F(LevelStart, OnlineTimeIsSavedWhenTheDriverGoes)

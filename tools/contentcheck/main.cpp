@@ -4,6 +4,7 @@
 #include "data/ContentChecker.h"
 #include "data/DataManager.h"
 #include "desserts/DecorationContent.h"
+#include "desserts/PotContent.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
             gd->Init();
             engine::Resources::SetSearchPaths({resources, SWEET_GENERATED_DIR});
             for (ContentProblem& p : decoration::CheckContent(*gd))
+                problems.push_back(std::move(p));
+            for (ContentProblem& p : pots::CheckContent(*gd))
                 problems.push_back(std::move(p));
         }
     }
