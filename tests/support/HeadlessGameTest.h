@@ -11,6 +11,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -54,7 +55,7 @@ protected:
         for (int i = 0; i < n; ++i)
             engine->Step(kFrame);
     }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
     engine::GameObject* Find(const std::string& path) const { return engine->activeScene()->Find(path); }
 
     std::unique_ptr<engine::Engine> engine;

@@ -32,7 +32,8 @@ struct TempDir
     void Write(const std::string& rel, const std::string& text) const { std::ofstream(path / rel) << text; }
 };
 
-struct RunResult
+// A json dump may allocate while it is torn down; a test run out of memory may stop there.
+struct RunResult // NOLINT(bugprone-exception-escape)
 {
     int exitCode = -1;
     std::string stderrText;

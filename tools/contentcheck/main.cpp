@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,9 +24,8 @@ int Usage(const char* program)
                  program);
     return 2;
 }
-} // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     std::filesystem::path resources = SWEET_RESOURCE_DIR;
     std::filesystem::path dataFile = resources / "data" / "game_data.json";
@@ -68,4 +68,19 @@ int main(int argc, char** argv)
     }
     std::printf("%zu problem(s)\n", problems.size());
     return 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Only a failed allocation can throw here; say so rather than abort.
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "contentcheck: %s\n", e.what());
+        return 2;
+    }
 }

@@ -158,7 +158,7 @@ template <class T> bool ReadValue(const Json& value, std::vector<T>& out, std::s
         T item{}; // not items[i]: std::vector<bool> hands out proxies
         if (!ReadValue(value[i], item, error))
         {
-            error = "element " + std::to_string(i) + ": " + error;
+            error.insert(0, "element " + std::to_string(i) + ": ");
             return false;
         }
         items.push_back(std::move(item));
@@ -180,7 +180,7 @@ template <JsonMap M> bool ReadValue(const Json& value, M& out, std::string& erro
         typename M::mapped_type item{};
         if (!ReadValue(it.value(), item, error))
         {
-            error = "member \"" + it.key() + "\": " + error;
+            error.insert(0, "member \"" + it.key() + "\": ");
             return false;
         }
         items.emplace(it.key(), std::move(item));
