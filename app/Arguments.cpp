@@ -50,6 +50,8 @@ std::string Arguments::Usage()
         "  --windowed WxH           window size (default fits the display)\n"
         "  --fullscreen             full-screen window\n"
         "  --verbose                also print the info lines of the log (warnings and errors always)\n"
+        "  --fps                    window: show frames a second, draw calls, triangles and state changes\n"
+        "  --count-pixels           window: also count the pixels each frame shades (slows the frames)\n"
         "  --now 'YYYY-MM-DD HH:MM:SS'  pin the date and time the game sees\n";
     for (const auto& extra : engine::LaunchOptions::Extras())
         u += "  " + extra.name + "  " + extra.help + "\n";
@@ -83,6 +85,10 @@ std::optional<std::string> Arguments::Parse(int argc, char** argv, Arguments& a)
             a.fullscreen = true;
         else if (arg == "--verbose")
             a.verbose = true;
+        else if (arg == "--fps")
+            a.fps = true;
+        else if (arg == "--count-pixels")
+            a.countPixels = true;
         else if (arg == "--save-dir" || arg == "--resources" || arg == "--game-data" || arg == "--scene" ||
                  arg == "--script" || arg == "--dump" || arg == "--screenshot" || arg == "--now" ||
                  arg == "--record")

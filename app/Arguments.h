@@ -33,6 +33,8 @@ struct Arguments
     int windowWidth = 0, windowHeight = 0;
     bool fullscreen = false;
     bool verbose = false;
+    bool fps = false;         // the frame statistics on screen
+    bool countPixels = false; // and the pixels each frame shades, in the overlay and the dump
     std::optional<int> autoplay;
     std::optional<float> autoplayRelease;
     std::string now;

@@ -1,5 +1,6 @@
 // The game's entry point: the window build and the headless runner share everything but the frame pacing.
 #include "Arguments.h"
+#include "FpsOverlay.h"
 #include "PauseMenu.h"
 #include "Recorder.h"
 #include "Script.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/Screenshot.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Dropdown.h"
@@ -381,6 +383,8 @@ int main(int argc, char** argv)
     EngineSetup::InstallAll(engine, args.headless);
     if (!engine.LoadSceneNow(FirstScene(args))) return Fail("cannot open the first scene");
     sweetshop::PauseMenu::Install();
+    RenderStats::countPixels = args.countPixels;
+    if (args.fps && !args.headless) sweetshop::FpsOverlay::Install();
 
     // Headless, scripted and screenshot runs step fixed frames as fast as they can; an interactive
     // window steps the same fixed frames paced to the target frame rate.

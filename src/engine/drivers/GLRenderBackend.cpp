@@ -217,21 +217,95 @@ void SetColor(GLProgram& p, const char* name, Color c)
 {
     glUniform4f(p.Uniform(name), c.r, c.g, c.b, c.a);
 }
+} // namespace
 
-void SetBlend(bool on, bool additive = false)
+void GLRenderBackend::UseProgram(const GLProgram& p)
 {
-    if (!on)
-    {
-        glDisable(GL_BLEND);
-        return;
-    }
-    glEnable(GL_BLEND);
+    ++stats_.stateChanges;
+    p.Use();
+}
+
+void GLRenderBackend::BindTexture(int unit, unsigned id)
+{
+    ++stats_.stateChanges;
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, id);
+}
+
+void GLRenderBackend::BindVertexArray(unsigned vao)
+{
+    ++stats_.stateChanges;
+    glBindVertexArray(vao);
+}
+
+void GLRenderBackend::BindFramebuffer(unsigned fbo)
+{
+    ++stats_.stateChanges;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
+
+void GLRenderBackend::Switch(unsigned cap, bool on)
+{
+    ++stats_.stateChanges;
+    on ? glEnable(cap) : glDisable(cap);
+}
+
+void GLRenderBackend::SetBlend(bool on, bool additive)
+{
+    Switch(GL_BLEND, on);
+    if (!on) return;
+    ++stats_.stateChanges;
     if (additive)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
-} // namespace
+
+void GLRenderBackend::SetDepthMask(bool on)
+{
+    ++stats_.stateChanges;
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void GLRenderBackend::SetFrontFace(unsigned mode)
+{
+    ++stats_.stateChanges;
+    glFrontFace(mode);
+}
+
+void GLRenderBackend::DrawElements(int count, uint32_t firstIndex)
+{
+    if (count <= 0) return;
+    ++stats_.drawCalls;
+    stats_.triangles += count / 3;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex) * 4));
+}
+
+void GLRenderBackend::DrawInstancedQuads(int instances)
+{
+    if (instances <= 0) return;
+    ++stats_.drawCalls;
+    stats_.triangles += 2LL * instances;
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, instances);
+}
+
+void GLRenderBackend::BeginPart(FrameStats::Part part)
+{
+    if (!stats_.hasPixels() || openPart_ >= 0) return;
+    openPart_ = part;
+    glBeginQuery(GL_SAMPLES_PASSED, pixelQuery_);
+}
+
+void GLRenderBackend::EndPart()
+{
+    if (openPart_ < 0) return;
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(pixelQuery_, GL_QUERY_RESULT, &samples);
+    stats_.pixels[static_cast<size_t>(openPart_)] += samples;
+    openPart_ = -1;
+}
 
 std::unique_ptr<RenderBackend> CreateGLRenderBackend(std::string& error)
 {
@@ -263,6 +337,7 @@ GLRenderBackend::~GLRenderBackend()
     if (sphereVao_) glDeleteVertexArrays(1, &sphereVao_);
     if (sphereQuad_) glDeleteBuffers(1, &sphereQuad_);
     if (sphereInstances_) glDeleteBuffers(1, &sphereInstances_);
+    if (pixelQuery_) glDeleteQueries(1, &pixelQuery_);
     // Assets still holding GL objects (cached resources) let them go with the context from here on.
     contextAlive = false;
 }
@@ -274,6 +349,9 @@ bool GLRenderBackend::Init(bool es, std::string& error)
     if (!sphere_.Build("sphere", GLShaders::kSphereVertex, GLShaders::kSphereFragment, es, error))
         return false;
     contextAlive = true;
+    // Counting samples needs desktop GL; GLSL ES only tells whether any passed.
+    canCountPixels_ = !es;
+    if (canCountPixels_) glGenQueries(1, &pixelQuery_);
 
     glGenVertexArrays(1, &flatVao_);
     glGenBuffers(1, &flatVbo_);
@@ -354,29 +432,31 @@ unsigned GLRenderBackend::BindTarget(const RenderTexture* rt, Viewport& vp)
 {
     if (!rt)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindFramebuffer(0);
         vp = ScreenArea();
         return 0;
     }
     GLTarget& t = EnsureTarget(*rt);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    BindFramebuffer(t.fbo);
     vp = {0, 0, rt->width(), rt->height()};
     return t.fbo;
 }
 
 void GLRenderBackend::Draw(const RenderFrame& frame)
 {
+    stats_ = FrameStats();
+    if (RenderStats::countPixels && canCountPixels_) stats_.pixels.fill(0);
     const engine::ScreenViewport& sv = RenderSystem::viewport;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
+    BindFramebuffer(0);
+    Switch(GL_SCISSOR_TEST, false);
     int dw = sv.drawableWidth > 0 ? sv.drawableWidth : Screen::width;
     int dh = sv.drawableHeight > 0 ? sv.drawableHeight : Screen::height;
     glViewport(0, 0, dw, dh);
     // Bars around the letterboxed picture.
     glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
+    SetDepthMask(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFrontFace(GL_CW);
+    SetFrontFace(GL_CW);
 
     for (const CameraPass& pass : frame.passes)
         DrawPass(pass, frame);
@@ -385,18 +465,20 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     Viewport vp;
     BindTarget(nullptr, vp);
     glViewport(vp.x, vp.y, vp.w, vp.h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
+    Switch(GL_DEPTH_TEST, false);
+    Switch(GL_CULL_FACE, false);
+    SetDepthMask(false);
     SetBlend(true);
     Matrix4x4 ortho = Matrix4x4::Orthographic(0, static_cast<float>(frame.screenWidth), 0,
                                               static_cast<float>(frame.screenHeight), -1000, 1000);
     // Screen-space interface ignores depth: flatten z so nothing is clipped.
     ortho(2, 2) = 0;
     ortho(2, 3) = 0;
+    BeginPart(FrameStats::Interface);
     for (const DrawList2D* list : frame.overlays)
         DrawList(*list, ortho);
-    glDepthMask(GL_TRUE);
+    EndPart();
+    SetDepthMask(true);
     hasFrame_ = true;
 }
 
@@ -411,9 +493,9 @@ void GLRenderBackend::DrawPass(const CameraPass& pass, const RenderFrame& frame)
                 std::max(1, static_cast<int>(std::lround(r.z * static_cast<float>(target.w)))),
                 std::max(1, static_cast<int>(std::lround(r.w * static_cast<float>(target.h))))};
     glViewport(vp.x, vp.y, vp.w, vp.h);
-    glEnable(GL_SCISSOR_TEST);
+    Switch(GL_SCISSOR_TEST, true);
     glScissor(vp.x, vp.y, vp.w, vp.h);
-    glDepthMask(GL_TRUE);
+    SetDepthMask(true);
     if (cam->clearFlags == CameraClearFlags::SolidColor)
     {
         Color c = cam->backgroundColor;
@@ -422,31 +504,39 @@ void GLRenderBackend::DrawPass(const CameraPass& pass, const RenderFrame& frame)
     }
     else if (cam->clearFlags == CameraClearFlags::Depth)
         glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    Switch(GL_SCISSOR_TEST, false);
 
     Matrix4x4 view = cam->worldToCameraMatrix();
     Matrix4x4 proj = cam->projectionMatrix();
     Matrix4x4 viewProj = proj * view;
 
-    glEnable(GL_DEPTH_TEST);
+    Switch(GL_DEPTH_TEST, true);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
+    Switch(GL_CULL_FACE, true);
     glCullFace(GL_BACK);
     SetBlend(false);
+    BeginPart(FrameStats::Opaque);
     for (const MeshRenderer* m : pass.opaque)
         DrawMesh(*m, viewProj, frame, false);
+    EndPart();
+    BeginPart(FrameStats::Liquid);
     if (!pass.particles.empty()) DrawSpheres(pass, view, proj, frame);
+    EndPart();
 
-    glDepthMask(GL_FALSE);
+    SetDepthMask(false);
     SetBlend(true);
+    BeginPart(FrameStats::Transparent);
     for (const MeshRenderer* m : pass.transparent)
         DrawMesh(*m, viewProj, frame, true);
-    glDisable(GL_CULL_FACE);
+    EndPart();
+    Switch(GL_CULL_FACE, false);
+    BeginPart(FrameStats::Effects);
     DrawLines(pass, viewProj);
     DrawEffects(pass, viewProj);
     for (const DrawList2D* list : pass.worldCanvases)
         DrawList(*list, viewProj);
-    glDepthMask(GL_TRUE);
+    EndPart();
+    SetDepthMask(true);
     SetBlend(false);
 }
 
@@ -464,9 +554,9 @@ void GLRenderBackend::DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj,
     float det = model(0, 0) * (model(1, 1) * model(2, 2) - model(1, 2) * model(2, 1)) -
                 model(0, 1) * (model(1, 0) * model(2, 2) - model(1, 2) * model(2, 0)) +
                 model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
-    glFrontFace(det < 0 ? GL_CCW : GL_CW); // mirrored objects turn their windings round
+    SetFrontFace(det < 0 ? GL_CCW : GL_CW); // mirrored objects turn their windings round
 
-    mesh_.Use();
+    UseProgram(mesh_);
     SetMatrix(mesh_, "uModel", model);
     SetMatrix(mesh_, "uViewProj", viewProj);
     glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, n3);
@@ -483,7 +573,7 @@ void GLRenderBackend::DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj,
     glUniform3f(mesh_.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
     glUniform1i(mesh_.Uniform("_MainTex"), 0);
     glUniform1i(mesh_.Uniform("_BumpMap"), 1);
-    glBindVertexArray(g.vao);
+    BindVertexArray(g.vao);
     for (size_t s = 0; s < g.ranges.size(); ++s)
     {
         if (g.ranges[s].second == 0) continue;
@@ -506,18 +596,16 @@ void GLRenderBackend::DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj,
         glUniform4f(mesh_.Uniform("_MainTex_ST"), sc.x, sc.y, of.x, of.y);
         Vector2 bsc = m.GetTextureScale("_BumpMap"), bof = m.GetTextureOffset("_BumpMap");
         glUniform4f(mesh_.Uniform("_BumpMap_ST"), bsc.x, bsc.y, bof.x, bof.y);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture("_MainTex").get()));
         std::shared_ptr<Texture> bump = m.GetTexture("_BumpMap");
+        // Both made ready before binding either: a first upload binds its texture on the active unit.
+        unsigned mainId = TextureId(m.GetTexture("_MainTex").get()), bumpId = TextureId(bump.get());
         glUniform1f(mesh_.Uniform("uHasBump"), bump ? 1.0f : 0.0f);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, TextureId(bump.get()));
-        glActiveTexture(GL_TEXTURE0);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.ranges[s].second), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(g.ranges[s].first) * 4));
+        BindTexture(1, bumpId);
+        BindTexture(0, mainId);
+        DrawElements(static_cast<int>(g.ranges[s].second), g.ranges[s].first);
     }
-    glBindVertexArray(0);
-    glFrontFace(GL_CW);
+    BindVertexArray(0);
+    SetFrontFace(GL_CW);
     if (!transparent) SetBlend(false);
 }
 
@@ -538,7 +626,7 @@ void GLRenderBackend::DrawSpheres(const CameraPass& pass, const Matrix4x4& view,
         }
     }
     if (inst.empty()) return;
-    sphere_.Use();
+    UseProgram(sphere_);
     SetMatrix(sphere_, "uView", view);
     SetMatrix(sphere_, "uProj", proj);
     Vector3 lightDir{0.3f, -0.8f, 0.5f};
@@ -552,62 +640,59 @@ void GLRenderBackend::DrawSpheres(const CameraPass& pass, const Matrix4x4& view,
     glUniform3f(sphere_.Uniform("uLightDirView"), lv.x, lv.y, lv.z);
     glUniform3f(sphere_.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
     glUniform3f(sphere_.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    glBindVertexArray(sphereVao_);
+    BindVertexArray(sphereVao_);
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(SphereInstance)), inst.data(),
                  GL_STREAM_DRAW);
-    glDisable(GL_CULL_FACE);
-    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(inst.size()));
-    glEnable(GL_CULL_FACE);
-    glBindVertexArray(0);
+    Switch(GL_CULL_FACE, false);
+    DrawInstancedQuads(static_cast<int>(inst.size()));
+    Switch(GL_CULL_FACE, true);
+    BindVertexArray(0);
 }
 
 void GLRenderBackend::DrawFlat(const std::vector<Vertex2D>& v, const std::vector<uint32_t>& idx,
                                const Texture* tex, const Matrix4x4& matrix, Vector4 st, Color tint)
 {
     if (idx.empty()) return;
-    flat_.Use();
+    UseProgram(flat_);
     SetMatrix(flat_, "uMatrix", matrix);
     glUniform4f(flat_.Uniform("uST"), st.x, st.y, st.z, st.w);
     SetColor(flat_, "uTint", tint);
     glUniform1i(flat_.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureId(tex));
-    glBindVertexArray(flatVao_);
+    BindTexture(0, TextureId(tex));
+    BindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex2D)), v.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatEbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    DrawElements(static_cast<int>(idx.size()), 0);
+    BindVertexArray(0);
 }
 
 void GLRenderBackend::DrawList(const DrawList2D& list, const Matrix4x4& matrix)
 {
     if (list.indices.empty()) return;
-    flat_.Use();
+    UseProgram(flat_);
     SetMatrix(flat_, "uMatrix", matrix);
     glUniform4f(flat_.Uniform("uST"), 1, 1, 0, 0);
     SetColor(flat_, "uTint", Color::white());
     glUniform1i(flat_.Uniform("uTexture"), 0);
-    glBindVertexArray(flatVao_);
+    BindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)),
                  list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatEbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4),
                  list.indices.data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
     for (const Batch2D& b : list.batches)
     {
         if (b.indexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, TextureId(b.texture.get()));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * 4));
+        BindTexture(0, TextureId(b.texture.get()));
+        DrawElements(static_cast<int>(b.indexCount), b.firstIndex);
     }
-    glBindVertexArray(0);
+    BindVertexArray(0);
 }
 
 void GLRenderBackend::DrawLines(const CameraPass& pass, const Matrix4x4& viewProj)

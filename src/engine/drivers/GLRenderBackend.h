@@ -58,11 +58,29 @@ private:
     unsigned BindTarget(const RenderTexture* rt, Viewport& vp);
     Viewport ScreenArea() const;
 
+    // Pipeline state goes through these, which count what reaches the GPU.
+    void UseProgram(const GLProgram& p);
+    void BindTexture(int unit, unsigned id);
+    void BindVertexArray(unsigned vao);
+    void BindFramebuffer(unsigned fbo);
+    void Switch(unsigned cap, bool on);
+    void SetBlend(bool on, bool additive = false);
+    void SetDepthMask(bool on);
+    void SetFrontFace(unsigned mode);
+    void DrawElements(int count, uint32_t firstIndex);
+    void DrawInstancedQuads(int instances);
+    /// Counts the pixels the draws between the two calls shade, when asked (RenderStats::countPixels).
+    void BeginPart(FrameStats::Part part);
+    void EndPart();
+
     GLProgram mesh_, flat_, sphere_;
     unsigned flatVao_ = 0, flatVbo_ = 0, flatEbo_ = 0;
     unsigned sphereVao_ = 0, sphereQuad_ = 0, sphereInstances_ = 0;
     std::vector<Vertex2D> scratch_;
     std::vector<uint32_t> scratchIdx_;
     bool hasFrame_ = false;
+    bool canCountPixels_ = false;
+    unsigned pixelQuery_ = 0;
+    int openPart_ = -1;
 };
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderStats.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,11 @@ public:
         (void)source, (void)into;
         return false;
     }
+    /// What the last Draw cost (all zero for a backend that draws nothing).
+    const FrameStats& lastFrameStats() const { return stats_; }
+
+protected:
+    FrameStats stats_;
 };
 
 /// Headless: counts frames and draws nothing.

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Dump.h"
 #include "engine/platform/EngineSetup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -25,6 +26,21 @@ namespace
 // Drawing comes last among the modules: the interface and audio systems come with it.
 [[maybe_unused]] const bool installed =
     EngineSetup::Register(100, [](Engine& e, bool headless) { RenderSystem::Install(e, headless); });
+
+// What drawing cost, frame by frame. Headless draws nothing and the wall clock would make two runs' dumps
+// differ, so there it only counts the frames.
+[[maybe_unused]] const bool dumped =
+    Dump::Register("render",
+                   []() -> nlohmann::json
+                   {
+                       RenderSystem* rs = RenderSystem::instance;
+                       if (!rs) return nullptr;
+                       if (rs->isHeadless())
+                           return {{"backend", rs->backend().name()}, {"frames", rs->framesRendered()}};
+                       nlohmann::json out = rs->stats().ToJson(true, true);
+                       out["backend"] = rs->backend().name();
+                       return out;
+                   });
 
 struct Collected
 {
@@ -133,5 +149,8 @@ void RenderSystem::Render()
     RenderFrame frame = BuildFrame();
     backend_->Draw(frame);
     ++framesRendered_;
+    if (backend_->isGpu())
+        stats_.Add(backend_->lastFrameStats(), Engine::instance ? Engine::instance->frame() : framesRendered_,
+                   std::chrono::steady_clock::now());
 }
 } // namespace engine

@@ -45,9 +45,12 @@ public:
     static inline ScreenViewport viewport;
 
     int framesRendered() const { return framesRendered_; }
+    /// The cost of every frame drawn so far (draw calls, triangles, state changes, pixels when counted).
+    const RenderStats& stats() const { return stats_; }
 
 private:
     std::unique_ptr<RenderBackend> backend_;
+    RenderStats stats_;
     int framesRendered_ = 0;
 };
 } // namespace engine

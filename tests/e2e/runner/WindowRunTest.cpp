@@ -126,5 +126,10 @@ TEST_F(WindowRun, ARecordedScriptedRunReplaysHeadlessToTheSameDump)
     ASSERT_TRUE(window.dump["audioOutput"].empty());
     headless.dump.erase("audioOutput");
     window.dump.erase("audioOutput");
+    // So does the renderer: what drawing cost in the window, only the frame count headless.
+    EXPECT_EQ(window.dump["render"]["backend"], "OpenGL");
+    EXPECT_EQ(window.dump["render"]["frames"], headless.dump["render"]["frames"]);
+    headless.dump.erase("render");
+    window.dump.erase("render");
     EXPECT_EQ(headless.dump, window.dump);
 }
