@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Dump.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
@@ -15,6 +16,7 @@
 #include "sdk/KeloSDKManager.h"
 #include "sdk/SDKManager.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 using engine::GameObject;
@@ -36,6 +38,38 @@ void FindAllSubObjectToChangeLayerDeep(GameObject* parent, const std::string& la
 /// Shows child `index` of a machine container and hides the others. A saved number that names no child (a
 /// damaged value, a pot removed from the content) would leave the counter without a machine, so the
 /// standard one, child 0, shows instead; the saved value is left as it is.
+/// The index of the one shown child of a machine container; -1 when none or several show.
+int ShownChild(const GameObject* parent)
+{
+    int shown = -1;
+    if (!parent) return shown;
+    for (int i = 0; i < parent->transform()->childCount(); ++i)
+        if (parent->transform()->GetChild(i)->gameObject()->activeSelf())
+        {
+            if (shown >= 0) return -1;
+            shown = i;
+        }
+    return shown;
+}
+
+// The machines the level shows: which child of each container and the pan halves' texture.
+[[maybe_unused]] const bool potsDumped = engine::Dump::Register(
+    "pots",
+    []
+    {
+        GameManager* gm = GameManager::instance;
+        if (!gm) return nlohmann::json(nullptr);
+        nlohmann::json popsicle = nlohmann::json::array();
+        for (const GameObject* container : gm->popsiclePotParts)
+            popsicle.push_back(ShownChild(container));
+        std::string pan;
+        if (!gm->taiyakiPotParts.empty() && gm->taiyakiPotParts[0])
+            if (auto* r = gm->taiyakiPotParts[0]->GetComponent<engine::Renderer>(); r && r->sharedMaterial())
+                if (auto texture = r->sharedMaterial()->mainTexture()) pan = texture->name;
+        return nlohmann::json{
+            {"popsicle", popsicle}, {"cyclone", ShownChild(gm->cyclonePotParts)}, {"pan", pan}};
+    });
+
 void ShowPotChild(GameObject* parent, int index, const char* key)
 {
     if (!parent) return;

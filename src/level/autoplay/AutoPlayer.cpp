@@ -2,6 +2,7 @@
 
 #include "data/Enums.h"
 #include "data/G.h"
+#include "data/GameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -18,9 +19,11 @@
 #include "ui/CelebrationController.h"
 #include "ui/RateGame.h"
 #include "ui/ResultPanelUI.h"
+#include "ui/ShopCanvas.h"
 #include "ui/TapPanel.h"
 #include "ui/UnlockPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -34,6 +37,27 @@ namespace
     900, [](engine::Engine& engine, bool) { engine.AddSystem(std::make_unique<AutoPlayer>()); });
 [[maybe_unused]] const bool dumped =
     engine::Dump::Register("autoplay", [] { return AutoPlayer::DumpSection(); });
+[[maybe_unused]] const bool shopDumped =
+    engine::Dump::Register("autoplayShop", [] { return AutoPlayer::ShopDumpSection(); });
+
+/// The picture names of the pots unlocked now, in table order.
+std::vector<std::string> UnlockedPots()
+{
+    std::vector<std::string> out;
+    const GameData* gd = G::dc.gd.get();
+    if (!gd) return out;
+    for (const UnlockGoods& goods : gd->unlockGoods)
+    {
+        if (!goods.isUnlock) continue;
+        std::optional<PotType> kind;
+        if (goods.type == "PopsiclePot") kind = PotType::Popsicle;
+        if (goods.type == "TaiyakiPot") kind = PotType::Taiyaki;
+        if (goods.type == "CyclonePot") kind = PotType::CyclonePot;
+        if (!kind) continue;
+        if (const Pot* pot = gd->potDic.Get({*kind, goods.typeId})) out.push_back(pot->iconName);
+    }
+    return out;
+}
 
 std::map<TargetFood, DessertAutoPlay::Factory>& Factories()
 {
@@ -101,11 +125,20 @@ nlohmann::json AutoPlayer::DumpSection()
     return out;
 }
 
+nlohmann::json AutoPlayer::ShopDumpSection()
+{
+    return levelsToPlay == 0 ? nlohmann::json(nullptr) : shopVisits;
+}
+
 void AutoPlayer::Reset()
 {
     played.clear();
     isNextPressed = false;
     lastLevelSections = nullptr;
+    knownPots.clear();
+    isPotListKnown = false;
+    pendingPots.clear();
+    shopVisits = nlohmann::json::array();
 }
 
 bool AutoPlayer::Tap(engine::Button* button)
@@ -153,6 +186,65 @@ void AutoPlayer::StartLevel(GameManager& gm)
     if (levelsToPlay > 0 && static_cast<int>(played.size()) >= levelsToPlay) return;
     isNextPressed = false;
     if (isFingerDown) Release();
+    NotePots();
+}
+
+void AutoPlayer::NotePots()
+{
+    std::vector<std::string> now = UnlockedPots();
+    if (!isPotListKnown)
+    {
+        // The pots the run starts with are the player's already; only new ones send it to the shop.
+        knownPots = now;
+        isPotListKnown = true;
+        return;
+    }
+    for (const std::string& pot : now)
+        if (std::find(knownPots.begin(), knownPots.end(), pot) == knownPots.end())
+        {
+            knownPots.push_back(pot);
+            pendingPots.push_back(pot);
+        }
+}
+
+bool AutoPlayer::OpenShop()
+{
+    // Before the first tap the HUD's shop button is up (not on a reward level or the very first level;
+    // then the visit waits for a later level).
+    TapPanel* hud = TapPanel::instance;
+    return hud && hud->ShopButton && Tap(hud->ShopButton->GetComponent<engine::Button>());
+}
+
+void AutoPlayer::PlayShop(ShopCanvas& shop)
+{
+    // One press a frame, as a player's: the machines' tab, each new pot, then back to the level.
+    if (!shop.IsBuilt()) return;
+    if (pendingPots.empty())
+    {
+        Tap(shop.returnButton);
+        return;
+    }
+    if (shop.panel != 2)
+    {
+        Tap(shop.MouldButton);
+        return;
+    }
+    const std::string pot = pendingPots.front();
+    pendingPots.erase(pendingPots.begin());
+    for (engine::GameObject* grid : shop.pack)
+        if (engine::Transform* icon = grid ? grid->transform()->FindDeep(pot) : nullptr)
+        {
+            bool isPressed = Tap(icon->gameObject()->GetComponent<engine::Button>());
+            shopVisits.push_back({{"level", PreferenceStore::GetInt(G::GAME_LEVEL, 1)},
+                                  {"pot", pot},
+                                  {"pressed", isPressed},
+                                  {"Popsicle_Pot", PreferenceStore::GetInt(G::POPSICLE_POT, 0)},
+                                  {"Taiyaki_Pot", PreferenceStore::GetString(G::TAIYAKI_POT, "")},
+                                  {"CyclonePot", PreferenceStore::GetInt(G::CYCLONE_POT, 0)}});
+            return;
+        }
+    shopVisits.push_back(
+        {{"level", PreferenceStore::GetInt(G::GAME_LEVEL, 1)}, {"pot", pot}, {"pressed", false}});
 }
 
 void AutoPlayer::OnSceneLoaded(engine::Scene&)
@@ -163,6 +255,11 @@ void AutoPlayer::OnSceneLoaded(engine::Scene&)
 void AutoPlayer::Update(float deltaTime)
 {
     if (levelsToPlay <= 0 || IsFinished()) return;
+    if (ShopCanvas* shop = ShopCanvas::instance)
+    {
+        PlayShop(*shop);
+        return;
+    }
     GameManager* gm = GameManager::instance;
     if (!gm || !gm->levelData) return;
     // A reloaded level scene may put its new driver at the old one's address: the load itself counts.
@@ -192,6 +289,7 @@ void AutoPlayer::Play(GameManager& gm, float deltaTime)
             Tap(start->gameObject()->GetComponent<engine::Button>());
         return;
     }
+    if (!pendingPots.empty() && gm.gp == GamePhase::StartOpenMould && !isFingerDown && OpenShop()) return;
     if (dessert && dessert->Play(*this, gm, deltaTime)) return;
     PlayPanels(gm);
 }

@@ -10,6 +10,7 @@
 
 class DessertAutoPlay;
 class GameManager;
+class ShopCanvas;
 
 namespace engine
 {
@@ -19,7 +20,9 @@ class Button;
 /// The built-in player: plays levels as a good player would and goes on to the next level, until it has
 /// played levelsToPlay levels. This core runs the level flow (a fresh dessert player per level, chosen
 /// from the level's dessert; see DessertAutoPlay), the finger, the result and unlock panels' buttons as
-/// taps once a tap could press them, the count of levels played and the dump's "autoplay" section.
+/// taps once a tap could press them, the count of levels played and the dump's "autoplay" section. A pot
+/// unlocked or won during the run is chosen in the shop before the next level's first tap (the level then
+/// opens again as a replay); the dump's "autoplayShop" lists those visits.
 class AutoPlayer : public engine::EngineSystem
 {
 public:
@@ -56,6 +59,7 @@ public:
         return levelsToPlay > 0 && static_cast<int>(played.size()) >= levelsToPlay && isNextPressed;
     }
     static nlohmann::json DumpSection();
+    static nlohmann::json ShopDumpSection();
     /// The dump's sections as they stood when the last level was left (its continue just pressed, before
     /// the next level's scene replaced it), so a finished run reports the level it played; null before.
     static const nlohmann::json& LastLevelSections() { return lastLevelSections; }
@@ -83,6 +87,11 @@ private:
     static inline std::vector<Entry> played;
     static inline bool isNextPressed = false;
     static inline nlohmann::json lastLevelSections;
+    // Pots unlocked so far (their picture names), and those still to choose in the shop.
+    static inline std::vector<std::string> knownPots;
+    static inline bool isPotListKnown = false;
+    static inline std::vector<std::string> pendingPots;
+    static inline nlohmann::json shopVisits = nlohmann::json::array();
 
     GameManager* level = nullptr;
     std::unique_ptr<DessertAutoPlay> dessert;
@@ -96,6 +105,9 @@ private:
     float pressTime = 0;
 
     void StartLevel(GameManager& gm);
+    void NotePots();
+    bool OpenShop();
+    void PlayShop(ShopCanvas& shop);
     void Play(GameManager& gm, float deltaTime);
     void PlayPanels(GameManager& gm);
 };

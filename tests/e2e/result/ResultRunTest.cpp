@@ -175,9 +175,9 @@ TEST_F(ResultRun, TheFirstLevelReplayedFillsToHalf)
     EXPECT_EQ(replay["prefs"]["UnlockDegree"], 1);
 }
 
-TEST_F(ResultRun, TheWheelAndTheShopStandInsReturnToTheLevel)
+TEST_F(ResultRun, TheWheelStandInReturnsToTheLevel)
 {
-    for (const char* scene : {"LuckScene", "ShopScene"})
+    for (const char* scene : {"LuckScene"})
     {
         SCOPED_TRACE(scene);
         dir.Write("press.jsonl", R"({"t": 0.5, "do": "click", "path": "Canvas/BackButton"})"
