@@ -144,7 +144,8 @@ ShopCanvas::GridSize ShopCanvas::PaddedGrid(int items, int columns, float rowHei
     GridSize size;
     if (columns < 1) columns = 1;
     size.cells = items <= 0 ? 0 : (items + columns - 1) / columns * columns;
-    size.height = static_cast<float>(size.cells / columns) * rowHeight + 80;
+    int rows = size.cells / columns; // whole rows: the cells are padded to them
+    size.height = static_cast<float>(rows) * rowHeight + 80;
     return size;
 }
 

@@ -64,7 +64,7 @@ public:
     template <class T> void RefList(const char* key, std::vector<T*>& out)
     {
         RefListWith(key,
-                    [&out](std::vector<GameObject*> gos)
+                    [&out](const std::vector<GameObject*>& gos)
                     {
                         out.clear();
                         for (GameObject* go : gos)

@@ -62,7 +62,7 @@ protected:
     }
     static char Flag(const json& dump, int id)
     {
-        return dump["prefs"]["IsUnlock"].get<std::string>()[2 * (id - 1)];
+        return dump["prefs"]["IsUnlock"].get<std::string>()[2 * (static_cast<size_t>(id) - 1)];
     }
 
     TempDir dir;
