@@ -31,6 +31,8 @@ public:
     virtual void McShakingStart() {}
     virtual void CameraShake() {}
     virtual void McShakingUp() {}
+    virtual void ChooseGlassButtonOnClick(int) {}
+    virtual void ChooseSpoonButtonOnClick(int) {}
     virtual void LocateSpoon() {}
     virtual void SliceSnapperBake() {}
     /// The bake clock while the finger is held in Freezing; counts the shared timer down by default.

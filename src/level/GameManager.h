@@ -160,6 +160,8 @@ public:
     void CreateSeasoning();
     void InvokePlayBack() override;
     void ChooseSeasoningButtonOnClick(int index) override;
+    void ChooseGlassButtonOnClick(int glassType) override;
+    void ChooseSpoonButtonOnClick(int spoonType) override;
     void DestoryUnTriggerSeasoning();
     // Closing, freezing and opening.
     void CloseMould();

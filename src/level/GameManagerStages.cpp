@@ -58,6 +58,16 @@ void GameManager::ChooseToShakeBtn()
     if (sundaeStages) sundaeStages->ChooseToShakeBtn();
 }
 
+void GameManager::ChooseGlassButtonOnClick(int glassType)
+{
+    stages->ChooseGlassButtonOnClick(glassType);
+}
+
+void GameManager::ChooseSpoonButtonOnClick(int spoonType)
+{
+    stages->ChooseSpoonButtonOnClick(spoonType);
+}
+
 void GameManager::LocateSpoon()
 {
     stages->LocateSpoon();

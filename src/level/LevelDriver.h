@@ -64,6 +64,9 @@ public:
     virtual void ChooseModelButtonOnClick(int modelType) = 0;
     virtual void ChooseWaterButtonOnClick(int colorType) = 0;
     virtual void ChooseSeasoningButtonOnClick(int index) = 0;
+    /// The cup (or cone holder) and decoration rows that end the cream desserts.
+    virtual void ChooseGlassButtonOnClick(int glassType) = 0;
+    virtual void ChooseSpoonButtonOnClick(int spoonType) = 0;
     virtual void InvokePlayBack() = 0;
     virtual void AddSeasoning() = 0;
     virtual void FreezingClick() = 0;

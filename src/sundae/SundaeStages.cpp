@@ -141,7 +141,7 @@ void SundaeStages::ShowMcTaste()
         engine::Log::Error("The dessert's cup has no McCupSetting");
         return;
     }
-    cup->isConeLevel = gm.globalLevelData.type == static_cast<int>(TargetFood::ConeIceCream);
+    cup->isConeLevel = gm.IsMakeConeIceCream();
     gm.cupSetting = cup->gameObject();
     // The poured cream stays inside the cup's walls.
     if (gm.IsMakeMcFlurry() && !isCavityAdded && !cup->cavityOutline.empty())
@@ -399,9 +399,8 @@ void SundaeStages::SelectBottle(int slot)
     GameObject* picked = gm.curSeasoningBottles[static_cast<size_t>(slot)];
     GameObject* point = ToppingPoint();
     if (!picked || !point || gm.isCanNotClickNextMcBottle) return;
-    Vector3 offset = gm.globalLevelData.type == static_cast<int>(TargetFood::ConeIceCream)
-                         ? Vector3{0, 0.5f, 0}
-                         : Vector3::zero();
+    // The level's own dessert, not the global level's record, which a retry leaves empty.
+    Vector3 offset = gm.IsMakeConeIceCream() ? Vector3{0, 0.5f, 0} : Vector3::zero();
     GameObject* old = gm.curMcSeasoningBottle;
     if (old == picked) return;
     auto arrive = [this]
@@ -447,7 +446,7 @@ void SundaeStages::AddMcSeasoning()
 
 void SundaeStages::McSeasoningShake()
 {
-    bool isCone = gm.globalLevelData.type == static_cast<int>(TargetFood::ConeIceCream);
+    bool isCone = gm.IsMakeConeIceCream();
     float dt = Time::deltaTime;
     gm.shakeZIntervalTimer += gm.isShakeUpMcSeasoning ? -dt : dt;
     if (gm.shakeZIntervalTimer > gm.shakeZMaxInterval) gm.isShakeUpMcSeasoning = true;
@@ -575,26 +574,8 @@ engine::Routine SundaeStages::AddMcSeasoningFinish()
     {
         gm.gp = GamePhase::Waiting;
         co_await engine::WaitForSeconds{0.5f};
-        SetActive(gm.EnterSoildColorPlane, false);
-        if (engine::Camera* cam = MainCamera())
-        {
-            cam->SetFieldOfView(gm.mainCameraFieldOfView);
-            Tween::Move(cam->transform(), gm.origCameraPos, 1.0f);
-            Tween::RotateQuaternion(cam->transform(), gm.origCameraRot, 1.0f);
-        }
-        GameManager::FindAllSubObjectToChangeLayer(gm.SceneMcCup(), "mcFlurry");
-        GameObject* holder = cup ? cup->gameObject() : nullptr;
         Guest* guest = gm.curGuest ? gm.curGuest->GetComponent<Guest>() : nullptr;
-        Transform* at = guest ? guest->coneIceCreamPoint : nullptr;
-        if (holder && at)
-        {
-            co_await Tween::Move(holder->transform(), at->position(), 1.0f);
-            holder->transform()->SetParent(at, true);
-            holder->transform()->SetLocalPosition(Vector3::zero());
-            holder->transform()->SetLocalRotation(engine::Quaternion::identity());
-        }
-        gm.SceneExitSoildColor();
-        gm.ExitSoildColor([this] { gm.StartRoutine(gm.ExitSoildColor_()); });
+        co_await HandOverTo(cup ? cup->gameObject() : nullptr, guest ? guest->coneIceCreamPoint : nullptr);
         co_return;
     }
 
@@ -642,7 +623,7 @@ GameObject* SundaeStages::CreateMixedSundae(const std::string& modelName, Transf
 
 engine::Routine SundaeStages::DestorySeasoning()
 {
-    bool isCone = gm.globalLevelData.type == static_cast<int>(TargetFood::ConeIceCream);
+    bool isCone = gm.IsMakeConeIceCream();
     GameObject* holder = cup ? cup->gameObject() : nullptr;
     std::vector<GameObject*> pieces = gm.mcSeasonings;
     for (GameObject* piece : pieces)
@@ -845,6 +826,136 @@ engine::Routine SundaeStages::McShakeFinish()
         if (panel->glassTips)
             if (Transform* p = panel->glassTips->transform()->parent()) p->gameObject()->SetActive(true);
     }
+}
+
+// ---- Cup, decoration and timing bar ----
+
+DecorationStages& SundaeStages::Decoration()
+{
+    if (!decoration)
+    {
+        if (!cup)
+            if (GameObject* holder = gm.IsMakeConeIceCream() ? gm.SceneConeContainer() : gm.SceneMcCup())
+                cup = holder->GetComponent<McCupSetting>();
+        DecorationStages::Cup parts;
+        if (cup)
+        {
+            parts.root = cup->gameObject();
+            parts.spoonPos = cup->spoonPos;
+            parts.starFx = cup->starFx;
+            parts.showFx = cup->showFx;
+            parts.body = cup->body;
+            parts.targetLine = cup->targetLine;
+        }
+        else
+            engine::Log::Error(
+                "The dessert's cup has no McCupSetting: no container or decoration can be shown");
+        decoration = std::make_unique<DecorationStages>(*this, parts);
+    }
+    return *decoration;
+}
+
+void SundaeStages::ChooseGlassButtonOnClick(int glassType)
+{
+    Decoration().ChooseGlassButtonOnClick(glassType);
+}
+
+void SundaeStages::ChooseSpoonButtonOnClick(int spoonType)
+{
+    Decoration().ChooseSpoonButtonOnClick(spoonType);
+}
+
+void SundaeStages::LocateSpoon()
+{
+    Decoration().LocateSpoon();
+}
+
+engine::Component& SundaeStages::Host()
+{
+    return gm;
+}
+
+TargetFood SundaeStages::Food() const
+{
+    return gm.curTargetFood;
+}
+
+const LevelData* SundaeStages::Level() const
+{
+    return gm.levelData;
+}
+
+const GameData* SundaeStages::Data() const
+{
+    return gm.gameData.get();
+}
+
+GamePhase SundaeStages::Phase() const
+{
+    return gm.gp;
+}
+
+void SundaeStages::SetPhase(GamePhase phase)
+{
+    gm.gp = phase;
+}
+
+void SundaeStages::CountPressForAds()
+{
+    gm.ButtonOnClickCountAd();
+}
+
+std::array<float, 4> SundaeStages::Limits() const
+{
+    return {gm.openMouldFrontGoodValue, gm.openMouldPerfectValue, gm.openMouldBackGoodValue,
+            gm.openMouldEndBackGoodValue};
+}
+
+void SundaeStages::ShowCelebration(float value)
+{
+    gm.HudCelebration(value);
+}
+
+bool SundaeStages::IsResultShown() const
+{
+    TapPanel* panel = TapPanel::instance;
+    return panel && panel->results && panel->results->activeInHierarchy();
+}
+
+void SundaeStages::StartToppings()
+{
+    engine::Log::Error("A sundae has no toppings after its decoration");
+}
+
+void SundaeStages::HandOver(GameObject* food)
+{
+    Guest* guest = gm.curGuest ? gm.curGuest->GetComponent<Guest>() : nullptr;
+    if (!guest || !guest->mcFlurryPoint)
+        engine::Log::Error("The guest has no mcFlurryPoint to take the dessert");
+    gm.StartRoutine(HandOverTo(food, guest ? guest->mcFlurryPoint : nullptr));
+}
+
+engine::Routine SundaeStages::HandOverTo(GameObject* food, Transform* point)
+{
+    gm.isFinishing = true; // the dessert is made: what follows is the level's end
+    SetActive(gm.EnterSoildColorPlane, false);
+    if (engine::Camera* cam = MainCamera())
+    {
+        cam->SetFieldOfView(gm.mainCameraFieldOfView);
+        Tween::Move(cam->transform(), gm.origCameraPos, 1.0f);
+        Tween::RotateQuaternion(cam->transform(), gm.origCameraRot, 1.0f);
+    }
+    GameManager::FindAllSubObjectToChangeLayer(gm.SceneMcCup(), "mcFlurry");
+    if (food && point)
+    {
+        co_await Tween::Move(food->transform(), point->position(), 1.0f);
+        food->transform()->SetParent(point, true);
+        food->transform()->SetLocalPosition(Vector3::zero());
+        food->transform()->SetLocalRotation(engine::Quaternion::identity());
+    }
+    // Without a dessert or a guest to take it the level still ends.
+    gm.SceneExitSoildColor();
+    gm.ExitSoildColor([this] { gm.StartRoutine(gm.ExitSoildColor_()); });
 }
 
 // ---- HUD ----

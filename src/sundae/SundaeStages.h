@@ -1,10 +1,12 @@
 #pragma once
 
+#include "desserts/DecorationStages.h"
 #include "engine/core/Color.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector.h"
 #include "level/DessertStages.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,14 @@ class Transform;
 /// stage's own objects and runs its steps. The cone's stages build on it (ConeStages).
 ///
 /// Driver operations that forward here: InitStages, RayToSelectSeasoningBottle, AddMcSeasoning,
-/// AddMcSeasoningUp, McShakingStart, CameraShake, McShakingUp; the driver's shared pour and taste steps
-/// call the sundae parts below through GameManager::Sundae().
-class SundaeStages : public DessertStages
+/// AddMcSeasoningUp, McShakingStart, CameraShake, McShakingUp, ChooseGlassButtonOnClick,
+/// ChooseSpoonButtonOnClick, LocateSpoon; the driver's shared pour and taste steps call the sundae parts
+/// below through GameManager::Sundae().
+///
+/// The cup, decoration and timing bar that end the level are one DecorationStages, made for the active cup
+/// (or cone holder) when the level reaches them; this class is its Driver. A dessert built on it changes
+/// only what differs: StartToppings (the cone's toppings after its decoration) and, if it must, HandOver.
+class SundaeStages : public DessertStages, public DecorationStages::Driver
 {
 public:
     explicit SundaeStages(LevelDriver& driver);
@@ -97,6 +104,34 @@ public:
     void StopCoroDestoryCream();
     engine::Routine McShakeFinish();
 
+    // The cup, the decoration and the timing bar.
+    void ChooseGlassButtonOnClick(int glassType) override;
+    void ChooseSpoonButtonOnClick(int spoonType) override;
+    void LocateSpoon() override;
+    /// The steps of the cup and decoration, made on first use for the active cup or holder.
+    DecorationStages& Decoration();
+    /// The steps if they were made (for the dump and the tests), else nothing.
+    const DecorationStages* DecorationIfMade() const { return decoration.get(); }
+
+    // What the cup and decoration steps read and call on the level (DecorationStages::Driver).
+    engine::Component& Host() override;
+    TargetFood Food() const override;
+    const LevelData* Level() const override;
+    const GameData* Data() const override;
+    GamePhase Phase() const override;
+    void SetPhase(GamePhase phase) override;
+    void CountPressForAds() override;
+    std::array<float, 4> Limits() const override;
+    void ShowCelebration(float value) override;
+    bool IsResultShown() const override;
+    /// A sundae never tops again after its decoration; a cone overrides this.
+    void StartToppings() override;
+    /// The camera home, the dessert in the "mcFlurry" layer carried to the guest's mcFlurryPoint, the
+    /// solid-colour view left and the level's exit started.
+    void HandOver(engine::GameObject* food) override;
+    /// The hand-over's steps as one routine: the dessert (the cup or holder) moves over 1 s to point.
+    engine::Routine HandOverTo(engine::GameObject* food, engine::Transform* point);
+
     /// The mixed sundae for a topping's model name ("Seasoning2" shows child 1 of the toppings), made from
     /// a fresh copy of "McFlurry/1" under parent; nullptr (logged) when the template or the child is missing.
     static engine::GameObject* CreateMixedSundae(const std::string& modelName, engine::Transform* parent);
@@ -111,6 +146,7 @@ private:
     engine::GameObject* bottleParent = nullptr;
     bool isCavityAdded = false;
     bool isShakeFinishing = false;
+    std::unique_ptr<DecorationStages> decoration;
 
     engine::GameObject* ToppingPoint() const;
     void ShowChooseAnyDip(bool isShown, const std::string& text = {});

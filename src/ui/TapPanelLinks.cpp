@@ -114,10 +114,15 @@ void TapPanel::OnSeasoningButtonClick(int index)
     if (LevelDriver* gm = Driver()) gm->ChooseSeasoningButtonOnClick(index);
 }
 
-// The cup and decoration choice handlers come with the sundae and cone stages.
-void TapPanel::OnGlassButtonClick(int) {}
+void TapPanel::OnGlassButtonClick(int index)
+{
+    if (LevelDriver* gm = Driver()) gm->ChooseGlassButtonOnClick(index);
+}
 
-void TapPanel::OnSpoonButtonClick(int) {}
+void TapPanel::OnSpoonButtonClick(int index)
+{
+    if (LevelDriver* gm = Driver()) gm->ChooseSpoonButtonOnClick(index);
+}
 
 // The to-next button ends the toppings and closes the mould.
 void TapPanel::OnToNextClick()

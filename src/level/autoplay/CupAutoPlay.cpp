@@ -43,6 +43,16 @@ bool CupAutoPlay::Play(AutoPlayer& player, GamePhase phase, TargetFood food, con
 {
     TapPanel* hud = TapPanel::instance;
     const bool isCone = food == TargetFood::ConeIceCream;
+    auto* slider = hud && hud->decorateSliderController
+                       ? hud->decorateSliderController->GetComponent<DecorateSliderController>()
+                       : nullptr;
+    // The tap is seen a frame after it is made; once it has been judged, its title is on the HUD and the
+    // arrow stands where it stopped.
+    if (tappedPercent && phase != GamePhase::McLocateSpoon)
+    {
+        player.NoteTiming("decoration", slider ? slider->GetCurPercent() : *tappedPercent);
+        tappedPercent.reset();
+    }
     switch (phase)
     {
     case GamePhase::McChooseGlass:
@@ -83,16 +93,13 @@ bool CupAutoPlay::Play(AutoPlayer& player, GamePhase phase, TargetFood food, con
     }
     case GamePhase::McLocateSpoon:
     {
-        auto* slider = hud && hud->decorateSliderController
-                           ? hud->decorateSliderController->GetComponent<DecorateSliderController>()
-                           : nullptr;
         if (!slider || isTapped) return true;
         const float percent = slider->GetCurPercent();
         if (lastPercent && IsTapDue(*lastPercent, percent, Aim(limits)))
         {
             player.TapScreen();
             isTapped = true;
-            player.NoteTiming("decoration", percent);
+            tappedPercent = percent;
         }
         lastPercent = percent;
         return true;

@@ -31,4 +31,6 @@ private:
     bool isSpoonPressed = false;
     bool isTapped = false;
     std::optional<float> lastPercent;
+    /// Where the tap stopped the arrow, noted once the tap has been judged and its title shown.
+    std::optional<float> tappedPercent;
 };

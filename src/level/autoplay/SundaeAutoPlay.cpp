@@ -1,13 +1,13 @@
 // The built-in player's sundae: each wanted taste held 3.3 s, the level's own bottle shaken until its steps
-// run out, 3.2 s of stirring. The cup and decoration that follow are not played: the player lets go and
-// waits at the cup choice.
+// run out, 3.2 s of stirring, then the level's cup and decoration and a tap at the timing bar's aim.
 #include "data/Enums.h"
 #include "data/G.h"
+#include "data/GameData.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "level/GameManager.h"
 #include "level/autoplay/AutoPlayer.h"
+#include "level/autoplay/CupAutoPlay.h"
 #include "level/autoplay/DessertAutoPlay.h"
 #include "sundae/SundaeStages.h"
 
@@ -28,7 +28,7 @@ public:
 
 private:
     float stirred = 0;
-    bool isStopNoted = false;
+    CupAutoPlay cupPlay;
 
     /// The shelf slot holding the level's own topping, or -1.
     static int OwnBottle(GameManager& gm);
@@ -74,16 +74,15 @@ bool SundaeAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime)
         if (!player.IsFingerDown() && stirred < kStirHold) player.Press();
         if (player.IsFingerDown()) stirred += deltaTime;
         return true;
-    case GamePhase::McChooseGlass:
-        if (player.IsFingerDown()) player.Release();
-        if (!isStopNoted)
-        {
-            isStopNoted = true;
-            engine::Log::Info("The built-in player stops the sundae at the cup choice");
-        }
-        return true;
     default:
         break;
+    }
+    if (G::dc.gd && gm.levelData)
+    {
+        const std::array<float, 4> limits = {gm.openMouldFrontGoodValue, gm.openMouldPerfectValue,
+                                             gm.openMouldBackGoodValue, gm.openMouldEndBackGoodValue};
+        if (player.IsFingerDown() && gm.gp == GamePhase::McChooseGlass) player.Release();
+        if (cupPlay.Play(player, gm.gp, gm.curTargetFood, *gm.levelData, *G::dc.gd, limits)) return true;
     }
     if (player.IsFingerDown() && gm.gp != GamePhase::Waiting) player.Release();
     return ChooseTasteOrGoOn(gm);

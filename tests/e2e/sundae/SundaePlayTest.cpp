@@ -285,27 +285,30 @@ TEST(SundaePlay, ASecondSundaeInTheSameRunShowsOnlyItsOwnTopping)
         EXPECT_NE(line["level"], "error") << line["text"];
 }
 
-TEST(SundaePlay, TheBuiltInPlayerPlaysASundaeToTheCupChoiceAndStopsThere)
+TEST(SundaePlay, TheBuiltInPlayerPlaysASundaeFromTheFirstTapToTheNextLevel)
 {
     SundaeRun run(2); // two tastes, topping 2
     auto r = RunGame({"--headless", "--save-dir", (run.dir / "save").string(), "--game-data",
-                      (run.dir / "sundae_levels.json").string(), "--autoplay", "1", "--seconds", "40",
-                      "--dump", (run.dir / "out.json").string()},
+                      (run.dir / "sundae_levels.json").string(), "--autoplay", "1", "--dump",
+                      (run.dir / "out.json").string()},
                      run.dir / "out.json");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const json& d = r.dump;
-    EXPECT_EQ(Phase(d), "McChooseGlass");
+    ASSERT_EQ(d["autoplay"].size(), 1u) << d["autoplay"].dump();
+    const json& played = d["autoplay"][0];
+    EXPECT_EQ(played["dessert"], "McFlurry");
+    EXPECT_EQ(played["stars"], 3);
+    EXPECT_EQ(d["prefs"]["GameLevel"], 2) << "the next level was started";
+    // The dump shows the sundae just played.
     json s = Sundae(d);
     EXPECT_EQ(s["bottle"], "2") << "the level's own bottle";
     EXPECT_EQ(s["steps"], 50) << "held until the steps ran out";
     EXPECT_GT(s["stirred"].get<double>(), 3.0);
     EXPECT_EQ(s["mixed"]["toppings"], json::array({"Topping2"}));
     EXPECT_EQ(d["prefs"]["GameResultTaste"], 2) << "both wanted tastes";
-    bool isStopped = false;
+    EXPECT_EQ(d["prefs"]["GameResultGlass"], 1) << "the level's cup";
+    EXPECT_EQ(d["prefs"]["GameResultSpoon"], 1) << "the level's decoration";
+    EXPECT_EQ(d["prefs"]["GameCurSkill"], 0) << "placed in the good range";
     for (const json& line : d["log"])
-    {
         EXPECT_NE(line["level"], "error") << line["text"];
-        isStopped = isStopped || line["text"] == "The built-in player stops the sundae at the cup choice";
-    }
-    EXPECT_TRUE(isStopped);
 }
