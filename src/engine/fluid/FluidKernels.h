@@ -93,7 +93,7 @@ inline __attribute__((always_inline)) void AddWalls(const View& v, int i, float&
     bool near[wallPlanes];
     for (int k = 0; k < wallPlanes; ++k)
     {
-        const float* p = w + 4 * k;
+        const float* p = w + static_cast<std::ptrdiff_t>(4) * k;
         d[k] = p[0] * v.px[i] + p[1] * v.py[i] + p[2] * v.pz[i] + p[3];
         near[k] = TableSpot(d[k], v.wallStart, v.wallInvStep, v.wallSamples, index[k], fraction[k]);
         if (!near[k]) continue;
@@ -117,7 +117,7 @@ inline __attribute__((always_inline)) void AddWalls(const View& v, int i, float&
         return;
     auto sample = [&](const float* table, int x, int y)
     {
-        const float* t = table + x * cornerSamples + y;
+        const float* t = table + static_cast<std::ptrdiff_t>(x) * cornerSamples + y;
         const float lo = t[0] + (t[cornerSamples] - t[0]) * fa;
         const float hi = t[1] + (t[cornerSamples + 1] - t[1]) * fa;
         return lo + (hi - lo) * fb;
@@ -127,7 +127,7 @@ inline __attribute__((always_inline)) void AddWalls(const View& v, int i, float&
     const float g0 = share * sample(v.cornerGradient, a, b);
     auto swapped = [&]()
     {
-        const float* t = v.cornerGradient + b * cornerSamples + a;
+        const float* t = v.cornerGradient + static_cast<std::ptrdiff_t>(b) * cornerSamples + a;
         const float lo = t[0] + (t[cornerSamples] - t[0]) * fb;
         const float hi = t[1] + (t[cornerSamples + 1] - t[1]) * fb;
         return lo + (hi - lo) * fa;
