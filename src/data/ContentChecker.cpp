@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -761,6 +762,29 @@ private:
             if (!u.itemMaterials.empty() && u.itemMaterials.size() != u.itemNames.size())
                 Add(where, "itemMaterials must be empty or have one entry per item name");
             if (u.uiposition.size() != 2) Add(where, "uiposition must be two numbers x, y");
+            // The price button sits at that spot of the 750 x 1334 interface, from its middle.
+            else if (std::abs(u.uiposition[0]) > 375 || std::abs(u.uiposition[1]) > 667)
+                Add(where, "uiposition " + std::to_string(u.uiposition[0]) + ", " +
+                               std::to_string(u.uiposition[1]) + " is outside the 750 x 1334 interface");
+        }
+        // Pieces are found by name (name + "(Clone)"), so no two may be in the scenery at once.
+        std::vector<const UpgradeScene*> steps;
+        for (const UpgradeScene& u : gd_.upgradeScene)
+            steps.push_back(&u);
+        std::sort(steps.begin(), steps.end(),
+                  [](const UpgradeScene* a, const UpgradeScene* b) { return a->id < b->id; });
+        std::vector<std::string> present;
+        for (const UpgradeScene* u : steps)
+        {
+            for (const std::string& gone : u->replaceItems)
+                std::erase(present, gone);
+            for (const std::string& name : u->itemNames)
+            {
+                if (std::find(present.begin(), present.end(), name) != present.end())
+                    Add("upgradeScene id " + std::to_string(u->id),
+                        "adds \"" + name + "\", which is in the scenery already");
+                present.push_back(name);
+            }
         }
     }
 

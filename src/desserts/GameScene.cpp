@@ -288,10 +288,25 @@ void GameScene::InitItems()
     ItemNameList.clear();
     std::map<std::string, std::string> materials;
     int next = SavedProgress::GetInt(G::SCENE_UPGRADE, 2);
-    for (int k = 1; k < next && gd; ++k)
+    int lastStep = 0;
+    if (gd)
+        for (const UpgradeScene& step : gd->upgradeScene)
+            lastStep = std::max(lastStep, step.id);
+    // A save from a longer table names steps this one lacks: what this table has is rebuilt. (2, nothing
+    // bought yet, is every fresh save, also with a table that has no steps.)
+    if (next > 2 && next - 1 > lastStep)
+        Log::Error("GameScene: saved " + std::string(G::SCENE_UPGRADE) + " " + std::to_string(next) +
+                   " is past the last scene upgrade step " + std::to_string(lastStep) +
+                   "; the steps up to it are rebuilt");
+    int bought = std::min(next - 1, lastStep);
+    for (int k = 1; k <= bought && gd; ++k)
     {
         const UpgradeScene* step = gd->upgradeSceneDict.Get(k);
-        if (!step) break; // past the last step: nothing more was bought
+        if (!step)
+        {
+            Log::Error("GameScene: scene upgrade step " + std::to_string(k) + " has no record; skipped");
+            continue;
+        }
         for (const std::string& gone : step->replaceItems)
         {
             std::erase(ItemNameList, gone);

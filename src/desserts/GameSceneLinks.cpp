@@ -2,7 +2,9 @@
 // machine, the popsicle coat, the HUD, the guest's emoji, the upgrade items and the taiyaki presentation.
 // Each call does what the staging can do with the scene objects it holds itself.
 #include "desserts/GameScene.h"
+#include "desserts/UpgradeItemsControl.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -64,6 +66,13 @@ void GameScene::EmojiShowShock()
     if (auto* emoji = gm->emojiBox->GetComponent<Emoji>()) emoji->SetExpression(Expression::Shock);
 }
 
-void GameScene::UpgradeItemSetMaterials(GameObject*, const std::string&) {}
+void GameScene::UpgradeItemSetMaterials(GameObject* item, const std::string& materials)
+{
+    if (auto* control = item ? item->GetComponent<UpgradeItemsControl>() : nullptr)
+        control->SetMaterial(materials);
+    else if (item && !materials.empty())
+        engine::Log::Error(item->Path() + " has no UpgradeItemsControl for the materials \"" + materials +
+                           "\"");
+}
 
 void GameScene::ShowSnapperBake(const std::shared_ptr<engine::Texture2D>&) {}

@@ -229,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "luckGoodsSmallTurntable[0] id 1", "Hat"},
         FaultCase{"PotNumberInIcon", [](json& d) { d["taiyakiPot"][2]["iconName"] = "taiyaki_pot"; },
                   "taiyakiPot[2] id 2", "must end with the pot's number"},
+        FaultCase{"UpgradeButtonOffScreen",
+                  [](json& d) {
+                      d["upgradeScene"][2]["uiposition"] = json::array({0, 900});
+                  },
+                  "upgradeScene[2] id 3", "outside the 750 x 1334 interface"},
+        FaultCase{"UpgradePieceTwice", [](json& d) { d["upgradeScene"][4]["itemNames"][1] = "shelf_large"; },
+                  "upgradeScene id 5", "\"shelf_large\", which is in the scenery already"},
         FaultCase{"StartingPotLocked", [](json& d) { d["unlockGoods"][15]["unlockOrder"] = 44; },
                   "cyclonePot", "unlocked from the start"},
         FaultCase{"TooFewCups",

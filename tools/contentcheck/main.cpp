@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "desserts/DecorationContent.h"
 #include "desserts/PotContent.h"
+#include "desserts/UpgradeContent.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -56,6 +57,8 @@ int Run(int argc, char** argv)
             for (ContentProblem& p : decoration::CheckContent(*gd))
                 problems.push_back(std::move(p));
             for (ContentProblem& p : pots::CheckContent(*gd))
+                problems.push_back(std::move(p));
+            for (ContentProblem& p : upgrades::CheckContent(*gd))
                 problems.push_back(std::move(p));
         }
     }
