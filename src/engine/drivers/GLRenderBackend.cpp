@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
@@ -330,7 +331,12 @@ std::unique_ptr<RenderBackend> CreateGLRenderBackend(std::string& error)
 
 GLRenderBackend::~GLRenderBackend()
 {
-    if (!contextAlive) return;
+    if (!contextAlive)
+    {
+        if (fluid_) fluid_->Abandon();
+        return;
+    }
+    fluid_.reset();
     if (flatVao_) glDeleteVertexArrays(1, &flatVao_);
     if (flatVbo_) glDeleteBuffers(1, &flatVbo_);
     if (flatEbo_) glDeleteBuffers(1, &flatEbo_);
@@ -352,6 +358,12 @@ bool GLRenderBackend::Init(bool es, std::string& error)
     // Counting samples needs desktop GL; GLSL ES only tells whether any passed.
     canCountPixels_ = !es;
     if (canCountPixels_) glGenQueries(1, &pixelQuery_);
+    fluid_ = std::make_unique<GLFluidSurface>();
+    if (std::string why; !fluid_->Init(es, why))
+    {
+        Log::Warning("The liquid is drawn as particles: " + why);
+        fluid_.reset();
+    }
 
     glGenVertexArrays(1, &flatVao_);
     glGenBuffers(1, &flatVbo_);
@@ -486,7 +498,7 @@ void GLRenderBackend::DrawPass(const CameraPass& pass, const RenderFrame& frame)
 {
     Camera* cam = pass.camera;
     Viewport target;
-    BindTarget(cam->targetTexture.get(), target);
+    unsigned fbo = BindTarget(cam->targetTexture.get(), target);
     Vector4 r = cam->rect;
     Viewport vp{target.x + static_cast<int>(std::lround(r.x * static_cast<float>(target.w))),
                 target.y + static_cast<int>(std::lround(r.y * static_cast<float>(target.h))),
@@ -520,7 +532,20 @@ void GLRenderBackend::DrawPass(const CameraPass& pass, const RenderFrame& frame)
         DrawMesh(*m, viewProj, frame, false);
     EndPart();
     BeginPart(FrameStats::Liquid);
-    if (!pass.particles.empty()) DrawSpheres(pass, view, proj, frame);
+    if (!pass.particles.empty())
+    {
+        auto drawn = GLFluidSurface::Result::Unavailable;
+        if (fluid_ && RenderSettings::fluidSurface)
+        {
+            GLFluidSurface::Counts counts;
+            drawn = fluid_->Draw(pass, view, proj, frame.sun, frame.ambient, {fbo, vp.x, vp.y, vp.w, vp.h},
+                                 counts);
+            stats_.drawCalls += counts.drawCalls;
+            stats_.triangles += counts.triangles;
+            stats_.stateChanges += counts.stateChanges;
+        }
+        if (drawn == GLFluidSurface::Result::Unavailable) DrawSpheres(pass, view, proj, frame);
+    }
     EndPart();
 
     SetDepthMask(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Matrix4x4.h"
+#include "engine/drivers/GLFluidSurface.h"
 #include "engine/drivers/GLProgram.h"
 #include "engine/render/RenderBackend.h"
 
@@ -18,8 +19,8 @@ class Texture;
 /// The OpenGL 3.3 core backend; needs a current context. nullptr and the reason when it cannot start.
 std::unique_ptr<RenderBackend> CreateGLRenderBackend(std::string& error);
 
-/// Draws frames with OpenGL: toon-shaded meshes, sphere particles, lines and billboards per camera
-/// (into the screen or render textures), then the interface overlays.
+/// Draws frames with OpenGL: toon-shaded meshes, particle liquids (one smooth surface, or spheres), lines and
+/// billboards per camera (into the screen or render textures), then the interface overlays.
 class GLRenderBackend : public RenderBackend
 {
 public:
@@ -74,6 +75,7 @@ private:
     void EndPart();
 
     GLProgram mesh_, flat_, sphere_;
+    std::unique_ptr<GLFluidSurface> fluid_; // null where it cannot be built: spheres then
     unsigned flatVao_ = 0, flatVbo_ = 0, flatEbo_ = 0;
     unsigned sphereVao_ = 0, sphereQuad_ = 0, sphereInstances_ = 0;
     std::vector<Vertex2D> scratch_;
