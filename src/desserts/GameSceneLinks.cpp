@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "guests/Emoji.h"
+#include "level/DessertStages.h"
 #include "level/LevelDriver.h"
 
 using engine::GameObject;
@@ -75,4 +76,7 @@ void GameScene::UpgradeItemSetMaterials(GameObject* item, const std::string& mat
                            "\"");
 }
 
-void GameScene::ShowSnapperBake(const std::shared_ptr<engine::Texture2D>&) {}
+void GameScene::ShowSnapperBake(const std::shared_ptr<engine::Texture2D>& texture)
+{
+    if (LevelDriver* gm = LevelDriver::Current()) gm->Stages().ShowSnapperBake(texture);
+}

@@ -10,6 +10,10 @@
 #include <memory>
 
 class LevelDriver;
+namespace engine
+{
+class Texture2D;
+}
 
 class DessertStages
 {
@@ -35,6 +39,18 @@ public:
     virtual void ChooseSpoonButtonOnClick(int) {}
     virtual void LocateSpoon() {}
     virtual void SliceSnapperBake() {}
+    /// The halves stand ready after the slice: they are shown with the filling's cut-face picture.
+    virtual void ShowSnapperBake(const std::shared_ptr<engine::Texture2D>&) {}
+
+    // Stages a dessert may run in place of the shared ones; each returns whether it did.
+    /// The mould is closed and filled: on to where it freezes or bakes.
+    virtual bool InsertWood() { return false; }
+    /// Finger down in Freezing.
+    virtual bool FreezeStart() { return false; }
+    /// Each frame the finger is held in Freezing.
+    virtual bool Freezing() { return false; }
+    /// The window's judgement and the opening.
+    virtual bool FreezingClick() { return false; }
     /// The bake clock while the finger is held in Freezing; counts the shared timer down by default.
     virtual void ReduceSnapperBakeTime();
     /// Finger up in Freezing, before the shared judgement: the dessert stops its own shaking and sounds.

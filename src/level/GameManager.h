@@ -52,8 +52,7 @@ public:
     static inline GameManager* instance = nullptr;
 
     engine::Component& Host() override { return *this; }
-    /// The stages of this level's dessert (the plain base class until the level has chosen one).
-    DessertStages& Stages() { return *stages; }
+    DessertStages& Stages() override { return *stages; }
 
     // Life cycle.
     GameManager();
@@ -90,7 +89,7 @@ public:
     // Level completion.
     void ShowOffPopsicle();
     engine::Routine ExitSoildScene(engine::GameObject* snapperHead, engine::GameObject* snapperTail,
-                                   float clipLength);
+                                   float clipLength) override;
     void ExitSoildColor(std::function<void()> callback);
     engine::Routine ExitSoildColor_();
     static void FindAllSubObjectToChangeLayer(engine::GameObject* parent, const std::string& layerName);
@@ -291,13 +290,13 @@ private:
     void HudShowUpgradeAndShop(bool isShown);
     void HudShowToAddSeasoning(bool isShown);
     void HudShowToNext(bool isShown);
-    void HudShowSlider(bool isShown);
-    MouldSliderController* HudSlider() const;
-    void HudShowFinishBtn(bool isShown);
+    void HudShowSlider(bool isShown) override;
+    MouldSliderController* HudSlider() const override;
+    void HudShowFinishBtn(bool isShown) override;
     void HudShowDipInstruction(bool isShown);
     void HudShowDone(bool isShown);
-    void HudCelebration(float value);
-    void HudShowTargetBackdrop(bool isShown);
+    void HudCelebration(float value) override;
+    void HudShowTargetBackdrop(bool isShown) override;
     void HudPlaceTargetBackdrop(engine::Vector3 localPosition);
     engine::GameObject* HudMarkerLayer() const;
     void GuestHideOrderIcon();

@@ -126,19 +126,21 @@ void GameManager::InsertWood()
         else
             Invoke("Freezing", 0.3f, freeze);
     }
-    else
+    else if (!stages->InsertWood())
         freeze();
     DestoryEmitters();
 }
 
 void GameManager::FreezeStart()
 {
+    if (stages->FreezeStart()) return;
     SceneIncreaseFire(true);
     isReduceFreezing = false;
 }
 
 void GameManager::Freezing()
 {
+    if (stages->Freezing()) return;
     timer += Time::deltaTime;
     if (timer > 0.1f)
     {
@@ -169,6 +171,8 @@ void GameManager::Freezing()
         MouldShake();
         return;
     }
+    // The time is up: the mould opens whatever marks the frame skipped or the window's order.
+    isCanOpenMould = true;
     gp = GamePhase::Waiting;
     FreezingClick();
 }
@@ -252,19 +256,8 @@ void GameManager::EnterFinishOpenMould()
 
 void GameManager::FreezingClick()
 {
+    if (stages->FreezingClick()) return;
     float a = openMouldMaxTimer > 0 ? openMouldTimer / openMouldMaxTimer : 1.0f;
-    if (!IsMakePopsicle())
-    {
-        int degree = 0;
-        if (a < openMouldPerfectValue)
-            degree = 0;
-        else if (a == openMouldPerfectValue)
-            degree = 2;
-        else
-            degree = (openMouldFailValue >= 1 || a < openMouldFailValue) ? 1 : 2;
-        PreferenceStore::SetInt(G::SNAPPER_BAKE_DEGREE, degree);
-        PreferenceStore::SetFloat(G::GAME_CUR_CUIPI_SCORE, degree == 1 ? 0.0f : 1.0f);
-    }
     if (GameObject* anchor = ScenePopsicleAnchor(); anchor && IsMakePopsicle())
     {
         anchor->transform()->SetParent(nullptr, true);

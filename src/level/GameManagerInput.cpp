@@ -160,8 +160,10 @@ void GameManager::FreezingUp()
 {
     MouldShakeUp();
     stages->FreezingUp();
-    // Only a release past the start of the good window judges; an earlier one just stops the shaking.
-    if (openMouldTimer / openMouldMaxTimer > openMouldFrontGoodValue)
+    // Only a release past the start of the good window judges; an earlier one just stops the shaking. A
+    // window without a time has nothing to wait for.
+    float ratio = openMouldMaxTimer > 0 ? openMouldTimer / openMouldMaxTimer : 1.0f;
+    if (ratio > openMouldFrontGoodValue)
     {
         stages->BeforeFreezingClick();
         FreezingClick();

@@ -12,6 +12,8 @@ namespace engine
 {
 class Component;
 }
+class DessertStages;
+class MouldSliderController;
 struct RewardLevel;
 
 class LevelDriver : public LevelIdentity,
@@ -35,6 +37,8 @@ public:
 
     /// The driver's component: stages start their routines and delayed calls on it, so a reload ends them.
     virtual engine::Component& Host() = 0;
+    /// The stages of this level's dessert (the plain base class until the level has chosen one).
+    virtual DessertStages& Stages() = 0;
 
     LevelData* CurrentLevelData() const { return levelData; }
     bool IsMakePopsicle() const { return curTargetFood == TargetFood::Popsicle; }
@@ -77,6 +81,16 @@ public:
     virtual void ChooseToShakeBtn() = 0;
     /// Gives a lever of the cream machine a taste colour.
     virtual void LeverSetColor(int index, const engine::Color& color) = 0;
+    // What a dessert's stages ask of the HUD and of the level's end.
+    virtual void HudShowSlider(bool isShown) = 0;
+    virtual MouldSliderController* HudSlider() const = 0;
+    virtual void HudShowFinishBtn(bool isShown) = 0;
+    /// A timing title for a window's value, or the pour's rating for a negative one.
+    virtual void HudCelebration(float value) = 0;
+    virtual void HudShowTargetBackdrop(bool isShown) = 0;
+    /// The dessert goes to the guest once the halves' clip (of the given length) has played.
+    virtual engine::Routine ExitSoildScene(engine::GameObject* snapperHead, engine::GameObject* snapperTail,
+                                           float clipLength) = 0;
     /// The cream stream reached the cone's end point: the cream follows it from now on.
     void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }
     /// Kept for the callers that name their events this way; these reach no channel.

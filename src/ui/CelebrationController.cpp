@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "level/LevelDriver.h"
+#include "taiyaki/BakeJudge.h"
 
 #include <string>
 
@@ -91,8 +92,15 @@ void CelebrationController::CreatCelebrationValueImage(float value)
     else if (!isTaiyaki)
         grade = value <= gm->openMouldBackGoodValue ? Grade::Perfect : Grade::Good;
     else
-        grade = gm->openMouldPerfectValue < value && value < gm->openMouldFailValue ? Grade::Perfect
-                                                                                    : Grade::Oops;
+    {
+        // The title follows the bake degree: with a fail mark of 1 a cake held to the end is just right.
+        BakeJudge::Title title = BakeJudge::CelebrationTitle(
+            value, gm->openMouldFrontGoodValue, gm->openMouldPerfectValue, gm->openMouldFailValue);
+        grade = title == BakeJudge::Title::Perfect ? Grade::Perfect
+                : title == BakeJudge::Title::Good  ? Grade::Good
+                                                   : Grade::Oops;
+    }
+    lastTitle = grade == Grade::Perfect ? "perfect" : grade == Grade::Good ? "good" : "oops";
 
     bool isPerfect = grade == Grade::Perfect;
     if (isPerfect)

@@ -25,6 +25,8 @@ public:
     std::shared_ptr<engine::Sprite> perfectImage;
     std::shared_ptr<engine::Sprite> failImage;
     bool isFirst = false;
+    /// The last timing title shown ("good", "perfect" or "oops"), for the run's record.
+    static inline std::string lastTitle;
 
     void Deserialize(engine::ComponentReader& reader) override;
     void Awake() override;
