@@ -50,6 +50,7 @@ public:
         CheckGlobalLevels();
         CheckPopsicleLevels();
         CheckTaiyakiLevels();
+        CheckBakeLimits();
         CheckSundaeLevels();
         CheckConeLevels();
         CheckTastes();
@@ -251,6 +252,19 @@ private:
                      !gd_.snapperBakeMouldLimitsDict.Contains(static_cast<int>(k)))
                 Add(where, "openMouldLimit[0] " + NumberText::Format(k) + " is no snapperBakeMouldLimits id");
             if (level.openMouldMaxTimer < 0) Add(where, "openMouldMaxTimer is negative");
+        }
+    }
+
+    /// A bake limit row: 0 <= front good <= perfect < fail (a fail of 1 or more never over-bakes).
+    void CheckBakeLimits()
+    {
+        for (size_t i = 0; i < gd_.snapperBakeMouldLimits.size(); ++i)
+        {
+            const SnapperBakeMouldLimit& l = gd_.snapperBakeMouldLimits[i];
+            if (l.openMouldFrontGoodValue < 0 || l.openMouldFrontGoodValue > l.openMouldPerfectValue ||
+                l.openMouldPerfectValue >= l.openMouldFailValue)
+                Add(Row("snapperBakeMouldLimits", i, l),
+                    "needs 0 <= openMouldFrontGoodValue <= openMouldPerfectValue < openMouldFailValue");
         }
     }
 
@@ -802,6 +816,21 @@ private:
         CheckRange("globalRandomOpenMouldPerfectValue", u.globalRandomOpenMouldPerfectValue);
         CheckRange("globalRandomOpenMouldBackGoodValue", u.globalRandomOpenMouldBackGoodValue);
         CheckRange("globalRandomOpenMouldEndBakeGoodValue", u.globalRandomOpenMouldEndBakeGoodValue);
+        // A window is drawn one mark from each range: ranges that overlap can draw marks out of order.
+        const std::pair<const char*, const std::vector<float>*> marks[] = {
+            {"globalRandomOpenMouldFrontGoodValue", &u.globalRandomOpenMouldFrontGoodValue},
+            {"globalRandomOpenMouldPerfectValue", &u.globalRandomOpenMouldPerfectValue},
+            {"globalRandomOpenMouldBackGoodValue", &u.globalRandomOpenMouldBackGoodValue},
+            {"globalRandomOpenMouldEndBakeGoodValue", &u.globalRandomOpenMouldEndBakeGoodValue}};
+        for (size_t k = 0; k + 1 < std::size(marks); ++k)
+        {
+            const std::vector<float>& a = *marks[k].second;
+            const std::vector<float>& b = *marks[k + 1].second;
+            if (a.size() == 2 && b.size() == 2 && a[1] > b[0])
+                Add(std::string("userControl.") + marks[k + 1].first,
+                    std::string("starts below the end of ") + marks[k].first +
+                        ": a drawn window could put its marks out of order");
+        }
         if (u.singleStarGetCoinRange.size() != 2 ||
             u.singleStarGetCoinRange[0] >= u.singleStarGetCoinRange[1])
             Add("userControl.singleStarGetCoinRange", "must be [min, max) with min < max");
@@ -975,8 +1004,33 @@ std::vector<ContentProblem> ContentChecker::CheckLanguages(const GameData& gd, c
     return problems;
 }
 
+namespace
+{
+std::vector<ContentChecker::ResourceRule>& ResourceRules()
+{
+    static std::vector<ContentChecker::ResourceRule> rules;
+    return rules;
+}
+} // namespace
+
+bool ContentChecker::RegisterResourceRule(ResourceRule rule)
+{
+    ResourceRules().push_back(std::move(rule));
+    return true;
+}
+
+std::vector<ContentProblem> ContentChecker::CheckResources(const GameData& gd, const Folders& resourceFolders)
+{
+    Problems problems;
+    for (const ResourceRule& rule : ResourceRules())
+        for (ContentProblem& p : rule(gd, resourceFolders))
+            problems.push_back(std::move(p));
+    return problems;
+}
+
 std::vector<ContentProblem> ContentChecker::CheckFiles(const std::filesystem::path& dataFile,
-                                                       const std::filesystem::path& languagesDir)
+                                                       const std::filesystem::path& languagesDir,
+                                                       const Folders& resourceFolders)
 {
     Problems problems;
     std::string text;
@@ -997,6 +1051,9 @@ std::vector<ContentProblem> ContentChecker::CheckFiles(const std::filesystem::pa
     gd->Init();
     for (ContentProblem& p : CheckGameData(*gd))
         problems.push_back(std::move(p));
+    if (!resourceFolders.empty())
+        for (ContentProblem& p : CheckResources(*gd, resourceFolders))
+            problems.push_back(std::move(p));
     Texts en, cn;
     bool hasEn = ReadTexts(languagesDir / "en.json", en, problems);
     bool hasCn = ReadTexts(languagesDir / "cn.json", cn, problems);

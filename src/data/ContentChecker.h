@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,9 +25,20 @@ class ContentChecker
 public:
     using Texts = std::map<std::string, std::string>;
 
-    /// Reads and checks a data file and the language folder; read faults count as problems.
+    using Folders = std::vector<std::filesystem::path>;
+    /// A check of the resources that a dessert's records imply, against the resource folders (authored
+    /// first, then generated).
+    using ResourceRule = std::function<std::vector<ContentProblem>(const GameData&, const Folders&)>;
+
+    /// Reads and checks a data file and the language folder; read faults count as problems. With resource
+    /// folders, the registered resource rules run too.
     static std::vector<ContentProblem> CheckFiles(const std::filesystem::path& dataFile,
-                                                  const std::filesystem::path& languagesDir);
+                                                  const std::filesystem::path& languagesDir,
+                                                  const Folders& resourceFolders = {});
+    /// Adds a resource rule; returns true so it can initialise a static.
+    static bool RegisterResourceRule(ResourceRule rule);
+    /// Every registered resource rule over indexed game data.
+    static std::vector<ContentProblem> CheckResources(const GameData& gd, const Folders& resourceFolders);
 
     /// The invariants of indexed game data (Init has run).
     static std::vector<ContentProblem> CheckGameData(const GameData& gd);

@@ -248,7 +248,17 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RewardGuestWithoutTastes", [](json& d) { d["rewardLevel"][0]["npcName"] = 7; },
                   "rewardLevel[0] id 1", "at least 3 tastes"},
         FaultCase{"StageOutsideRange", [](json& d) { d["levelDegrees"][0]["rewardLevel"][0] = 30; },
-                  "levelDegrees[0] stage 1", "outside the stage"}),
+                  "levelDegrees[0] stage 1", "outside the stage"},
+        FaultCase{"OverlappingMarkRanges",
+                  [](json& d)
+                  {
+                      d["userControl"]["globalRandomOpenMouldFrontGoodValue"] = {0.65, 0.7};
+                      d["userControl"]["globalRandomOpenMouldPerfectValue"] = {0.55, 0.6};
+                  },
+                  "userControl.globalRandomOpenMouldPerfectValue", "out of order"},
+        FaultCase{"BakeLimitOutOfOrder",
+                  [](json& d) { d["snapperBakeMouldLimits"][1]["openMouldPerfectValue"] = 0.9; },
+                  "snapperBakeMouldLimits[1] id 2", "openMouldPerfectValue < openMouldFailValue"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(ContentCheckerLanguageTest, EveryLookedUpKeyIsInBothLanguages)

@@ -178,7 +178,7 @@ TEST_F(LevelStart, TaiyakiWindowComesFromItsBakeLimit)
     EXPECT_FLOAT_EQ(gm()->openMouldPerfectValue, limit["openMouldPerfectValue"].get<float>());
     EXPECT_FLOAT_EQ(gm()->openMouldFailValue, limit["openMouldFailValue"].get<float>());
     EXPECT_FLOAT_EQ(gm()->openMouldMaxTimer, 6.0f);
-    EXPECT_EQ(gm()->bottle, Find("GameScene/Jars/JiangLiaoGuanSnapper"));
+    EXPECT_EQ(gm()->bottle, Find("GameScene/Jars/SnapperJarAnchor/JiangLiaoGuanSnapper"));
 }
 
 TEST_F(LevelStart, AHalfWrittenWindowIsAContentErrorAndTheWindowIsDrawn)

@@ -43,7 +43,8 @@ int Run(int argc, char** argv)
     }
     // The checker lists its own findings; the log would only repeat them.
     engine::Log::SetEcho(false);
-    std::vector<ContentProblem> problems = ContentChecker::CheckFiles(dataFile, languages);
+    std::vector<ContentProblem> problems =
+        ContentChecker::CheckFiles(dataFile, languages, {resources, SWEET_GENERATED_DIR});
     // The templates and textures the records name, in the shipped and the generated resources.
     std::string text;
     if (DataManager::LoadFileText(dataFile, text))

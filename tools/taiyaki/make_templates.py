@@ -99,8 +99,8 @@ for m in data['snapperBakeModels']:
 CRUST, FILL, SHADOW = '#0F0000', '#190000', '#230000'
 SECTIONS = {
     0: [{'rect': {'center': [0.5, 0.5], 'size': [0.96, 0.96], 'radius': 0.3, 'color': CRUST}},
-        {'circle': {'center': [0.5, 0.45], 'radius': 0.33, 'color': SHADOW}},
-        {'circle': {'center': [0.5, 0.52], 'radius': 0.3, 'color': FILL}}],
+        {'rect': {'center': [0.5, 0.45], 'size': [0.66, 0.6], 'radius': 0.28, 'color': SHADOW}},
+        {'rect': {'center': [0.5, 0.52], 'size': [0.6, 0.54], 'radius': 0.26, 'color': FILL}}],
     1: [{'rect': {'center': [0.5, 0.5], 'size': [0.96, 0.96], 'radius': 0.3, 'color': CRUST}},
         {'rect': {'center': [0.5, 0.42], 'size': [0.62, 0.36], 'radius': 0.15, 'color': SHADOW}},
         {'rect': {'center': [0.5, 0.46], 'size': [0.56, 0.3], 'radius': 0.13, 'color': FILL}}],
