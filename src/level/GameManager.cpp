@@ -304,6 +304,10 @@ void GameManager::GameStartInit()
     else
         openMouldMaxTimer =
             DrawFrom(gameData->userControl.globalRandomOpenMouldMaxTime, "globalRandomOpenMouldMaxTime");
+    // Without a time the window has nothing to wait for: it is judged at the first touch.
+    if (openMouldMaxTimer <= 0 && (IsMakePopsicle() || IsMakeSnapperBake()))
+        Log::Error(FoodText(curTargetFood) + " recipe " + std::to_string(levelData->id) +
+                   " has no positive openMouldMaxTimer (drawn or given); judging at the first touch");
 
     SetActive(specialNpcPopsicleFx, false);
     SetActive(fogFx, false);

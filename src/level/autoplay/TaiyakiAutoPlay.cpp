@@ -25,6 +25,7 @@ public:
 private:
     bool isBaking = false;
     bool isFirstRelease = true;
+    bool hasPressed = false;
     std::optional<float> lastRelease;
 
     bool Bake(AutoPlayer& player, GameManager& gm, float deltaTime);
@@ -43,8 +44,12 @@ bool TaiyakiAutoPlay::Bake(AutoPlayer& player, GameManager& gm, float deltaTime)
     float fraction = gm.openMouldMaxTimer > 0 ? gm.openMouldTimer / gm.openMouldMaxTimer : 1.0f;
     // The release is seen a frame after it is fed: let go one frame early. A target of 1 holds to the end.
     float step = gm.openMouldMaxTimer > 0 ? deltaTime / gm.openMouldMaxTimer : 0.0f;
-    if (!player.IsFingerDown() && fraction + step < target)
+    // The first touch always comes: a bake with no time to run is judged at once.
+    if (!player.IsFingerDown() && (fraction + step < target || !hasPressed))
+    {
         player.Press();
+        hasPressed = true;
+    }
     else if (player.IsFingerDown() && target < 1 && fraction + step >= target)
     {
         player.Release();

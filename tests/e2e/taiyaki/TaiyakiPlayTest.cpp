@@ -10,13 +10,13 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/Text.h"
 #include "level/GameManager.h"
 #include "level/autoplay/AutoPlayer.h"
 #include "sdk/DesignEventChannel.h"
 #include "support/HeadlessGameTest.h"
 #include "support/RunGame.h"
 #include "taiyaki/TaiyakiStages.h"
-#include "engine/ui/Text.h"
 #include "ui/TapPanel.h"
 
 #include <functional>
@@ -65,10 +65,14 @@ protected:
     /// A fresh game on the level scene of a fixture, at a level number, played by the built-in player.
     void Start(const std::string& fixture, int level, std::optional<float> release)
     {
+        StartFile(Fixture(fixture), level, release);
+    }
+    void StartFile(const std::filesystem::path& file, int level, std::optional<float> release)
+    {
         engine.reset();
         PreferenceStore::OpenInMemory();
         PreferenceStore::SetInt(G::GAME_LEVEL, level);
-        DataCenter::SetOverrideFile(Fixture(fixture));
+        DataCenter::SetOverrideFile(file);
         AutoPlayer::Reset();
         AutoPlayer::levelsToPlay = 1;
         AutoPlayer::releaseFraction = release;
@@ -228,6 +232,21 @@ TEST_F(TaiyakiPlay, OneFramePastTheFrontMarkAndTheBakeTimeStillTakesTheCakeOut)
     Input::SetButton(0, false);
     // The rest of the level still plays out to the hand-over.
     EXPECT_TRUE(Until([&] { return gm()->curSnapperHead != nullptr; }, 20));
+}
+
+TEST_F(TaiyakiPlay, ABakeWithoutATimeIsAContentErrorAndTheCakeStillComesOut)
+{
+    std::ifstream in(Fixture("taiyaki_levels.json"));
+    nlohmann::json data = nlohmann::json::parse(in);
+    data["snapperBakeLevelDatas"][0]["openMouldMaxTimer"] = 0.0;
+    data["userControl"]["globalRandomOpenMouldMaxTime"] = {0.0, 0.0};
+    sweet::test::TempDir dir;
+    dir.Write("game_data.json", data.dump());
+    StartFile(dir / "game_data.json", 1, std::nullopt);
+    Seen seen = PlayToResult();
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "has no positive openMouldMaxTimer"));
+    EXPECT_EQ(seen.openMould.size(), 2u);
+    EXPECT_GE(seen.stars, 2);
 }
 
 TEST_F(TaiyakiPlay, APopsicleWindowDrawnFromOverlappingRangesStillOpens)
