@@ -125,7 +125,10 @@ private:
             if (auto regions = RegionDescription::Parse(m.param_))
                 for (const std::string& marker : regions->markers)
                     if (!names.contains(marker))
-                        Add(where, "SnapperBakeModelPrefab/" + name + " has no marker named " + marker);
+                        Add(where, std::string("SnapperBakeModelPrefab/")
+                                       .append(name)
+                                       .append(" has no marker named ")
+                                       .append(marker));
         }
         Need(where, "SnapperBakeModelBPrefab/" + name, ".json");
         if (auto cake = NeedJson(where, "SnapperBakePrefab/" + name))

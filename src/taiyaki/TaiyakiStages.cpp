@@ -4,12 +4,12 @@
 #include "audio/Haptics.h"
 #include "data/G.h"
 #include "data/L.h"
+#include "desserts/CooktopSetting.h"
 #include "desserts/GameScene.h"
 #include "desserts/MouldController.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "desserts/CooktopSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -294,8 +294,8 @@ void TaiyakiStages::ReduceSnapperBakeTime()
 void TaiyakiStages::CreateSnapperBake()
 {
     int level = PreferenceStore::GetInt(G::GAME_LEVEL, 1);
-    SDKManager::LogDesignEvent("um_g_open_mould",
-                               {"um_g_current_level", level, "um_g_snapper_bake_time", driver.openMouldTimer});
+    SDKManager::LogDesignEvent(
+        "um_g_open_mould", {"um_g_current_level", level, "um_g_snapper_bake_time", driver.openMouldTimer});
 
     std::string modelName = PreferenceStore::GetString(G::GAME_MODEL_NAME);
     GameObject* parent = driver.snapperBakeParent;

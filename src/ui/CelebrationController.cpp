@@ -157,7 +157,7 @@ void CelebrationController::CreatPictureByValue(int value)
             auto* image = digit->GetComponent<engine::Image>();
             if (!image) image = digit->GetComponentInChildren<engine::Image>(true);
             if (image)
-                image->SetSprite("SpritePrefab/" + folder + name);
+                image->SetSprite(std::string("SpritePrefab/").append(folder).append(name));
             else
                 engine::Log::Error("SpritePrefab/numberPrefab has no picture to show a digit in");
         }

@@ -55,18 +55,20 @@ protected:
         LevelScene::SetUp();
         LoadToFirstTap(TaiyakiLevels());
         ASSERT_TRUE(gm()->IsMakeSnapperBake());
-        ASSERT_NE(gm()->taiyaki, nullptr);
+        ASSERT_NE(taiyaki(), nullptr);
         PreferenceStore::SetString(G::GAME_MODEL_NAME, "Model11");
         PreferenceStore::SetInt(G::GAME_MODEL_CUR_ID, 110);
         PreferenceStore::SetString(G::SNAPPER_BAKE_TASTE_OUT, "crust_classic");
         PreferenceStore::SetString(G::SNAPPER_BAKE_TASTE_IN, "filling_red_bean");
     }
 
+    TaiyakiStages* taiyaki() { return dynamic_cast<TaiyakiStages*>(&gm()->Stages()); }
+
     /// Makes the cake and stands it where the turn-out leaves it, with the camera where it looks from.
     GameObject* MakeCakeOnThePlate(Vector3 cameraEuler)
     {
-        gm()->taiyaki->degree = 1;
-        gm()->CreateSnapperBake();
+        taiyaki()->degree = 1;
+        taiyaki()->CreateSnapperBake();
         GameObject* cake = gm()->curSnapperBake;
         if (!cake) return nullptr;
         engine::Transform* holder = gm()->snapperBakeParent->transform();
@@ -91,12 +93,12 @@ TEST_F(TaiyakiCake, TheCakeTakesTheBatterColoursTheDegreePictureAndAPaintedCutFa
     EXPECT_EQ(m->GetTexture("_BumpMap"),
               engine::Resources::Load<engine::Texture2D>("SpritePrefab/SnapperBakeDegree/Model11_Normal"));
     EXPECT_EQ(PreferenceStore::GetInt(G::FOOD_PROCEPURAL_INDEX, -1), 0);
-    auto face = gm()->taiyaki->cutFaceTexture;
+    auto face = taiyaki()->cutFaceTexture;
     ASSERT_NE(face, nullptr);
     // The map's middle is filling, its rim crust: the filling's and the crust's section colours.
     engine::Color32 middle =
-        face->GetPixels32()[static_cast<size_t>(face->height() / 2 * face->width() + face->width() / 2)];
-    engine::Color32 rim = face->GetPixels32()[static_cast<size_t>(face->height() / 2 * face->width() + 8)];
+        face->GetPixels32()[(static_cast<size_t>(face->height()) / 2 * face->width()) + (face->width() / 2)];
+    engine::Color32 rim = face->GetPixels32()[(static_cast<size_t>(face->height()) / 2 * face->width()) + 8];
     EXPECT_EQ(middle, engine::Color32::From(engine::Color::FromBytes(0x7A, 0x2E, 0x2A, 0xFF)));
     EXPECT_EQ(rim, engine::Color32::From(engine::Color::FromBytes(0xF7, 0xDF, 0xA8, 0xFF)));
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
@@ -122,7 +124,7 @@ TEST_F(TaiyakiCake, TheSliceFollowsTheCameraAndTheHalfNamedHeadIsTheHeadEnd)
         EXPECT_EQ(gm()->_sliceId, slices + 1);
         engine::Transform* holder = gm()->snapperBakeParent->transform();
         ASSERT_EQ(holder->childCount(), 3);
-        gm()->ShowSnapperBake(gm()->taiyaki->cutFaceTexture);
+        taiyaki()->ShowSnapperBake(taiyaki()->cutFaceTexture);
         GameObject* head = gm()->curSnapperHead;
         GameObject* tail = gm()->curSnapperTail;
         ASSERT_TRUE(head && tail);
@@ -152,11 +154,11 @@ TEST_F(TaiyakiCake, TheSliceFollowsTheCameraAndTheHalfNamedHeadIsTheHeadEnd)
         {
             auto* r = half->GetComponent<engine::Renderer>();
             ASSERT_EQ(r->sharedMaterials().size(), 2u);
-            EXPECT_EQ(r->sharedMaterials()[1]->mainTexture(), gm()->taiyaki->cutFaceTexture);
+            EXPECT_EQ(r->sharedMaterials()[1]->mainTexture(), taiyaki()->cutFaceTexture);
         }
-        EXPECT_FLOAT_EQ(gm()->taiyaki->sliceClipLength, 1.2f);
+        EXPECT_FLOAT_EQ(taiyaki()->sliceClipLength, 1.2f);
         // Next case: a fresh cake in a fresh holder.
-        GameObject::DestroyImmediate(gm()->taiyaki->halvesParent);
+        GameObject::DestroyImmediate(taiyaki()->halvesParent);
         GameObject::DestroyImmediate(cake);
         gm()->curSnapperHead = gm()->curSnapperTail = nullptr;
     }
@@ -197,8 +199,8 @@ TEST_F(TaiyakiCake, BadChoicesAndMissingContentAreLoggedAndTheCakeIsHandedOverWh
         PreferenceStore::SetInt(G::GAME_MODEL_CUR_ID, c.modelId);
         PreferenceStore::SetString(G::SNAPPER_BAKE_TASTE_OUT, c.batter);
         gm()->curSnapperBake = nullptr;
-        gm()->taiyaki->degree = 0;
-        gm()->CreateSnapperBake();
+        taiyaki()->degree = 0;
+        taiyaki()->CreateSnapperBake();
         for (const std::string& e : c.errors)
             EXPECT_TRUE(Log::Contains(LogLevel::Error, e)) << e;
         EXPECT_EQ(PreferenceStore::GetInt(G::FOOD_PROCEPURAL_INDEX, -1), c.section);
@@ -207,11 +209,11 @@ TEST_F(TaiyakiCake, BadChoicesAndMissingContentAreLoggedAndTheCakeIsHandedOverWh
         GameObject* cake = gm()->curSnapperBake;
         auto* sliceable = cake ? cake->GetComponent<engine::MeshSliceable>() : nullptr;
         EXPECT_TRUE(!sliceable || sliceable->isSliced());
-        gm()->ShowSnapperBake(gm()->taiyaki->cutFaceTexture);
-        EXPECT_GE(gm()->taiyaki->sliceClipLength, 0.0f);
-        if (GameObject* halves = gm()->taiyaki->halvesParent) GameObject::DestroyImmediate(halves);
+        taiyaki()->ShowSnapperBake(taiyaki()->cutFaceTexture);
+        EXPECT_GE(taiyaki()->sliceClipLength, 0.0f);
+        if (GameObject* halves = taiyaki()->halvesParent) GameObject::DestroyImmediate(halves);
         if (GameObject* cake = gm()->curSnapperBake) GameObject::DestroyImmediate(cake);
-        gm()->taiyaki->halvesParent = nullptr;
+        taiyaki()->halvesParent = nullptr;
         gm()->curSnapperHead = gm()->curSnapperTail = nullptr;
     }
 }
@@ -223,9 +225,9 @@ TEST_F(TaiyakiCake, ACakeThatCannotBeCutIsLoggedAndStaysWhole)
     GameObject::Destroy(cake->GetComponent<engine::MeshSliceable>());
     Frames(1);
     gm()->SliceSnapperBake();
-    gm()->ShowSnapperBake(gm()->taiyaki->cutFaceTexture);
+    taiyaki()->ShowSnapperBake(taiyaki()->cutFaceTexture);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "the cake stays whole"));
     EXPECT_TRUE(cake->activeSelf());
     EXPECT_EQ(gm()->curSnapperHead, nullptr);
-    EXPECT_FLOAT_EQ(gm()->taiyaki->sliceClipLength, 0.0f);
+    EXPECT_FLOAT_EQ(taiyaki()->sliceClipLength, 0.0f);
 }

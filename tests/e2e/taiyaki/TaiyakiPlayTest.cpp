@@ -19,6 +19,7 @@
 #include "taiyaki/TaiyakiStages.h"
 #include "ui/TapPanel.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -200,7 +201,7 @@ TEST_F(TaiyakiPlay, ALiftedFingerCoolsTheCake)
     auto hold = [&](bool down, float seconds)
     {
         Input::SetButton(0, down);
-        Frames(static_cast<int>(seconds / kFrame + 0.5f));
+        Frames(static_cast<int>(std::lround(seconds / kFrame)));
     };
     hold(true, 1.8f);
     float afterFirst = gm()->openMouldTimer;
