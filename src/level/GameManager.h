@@ -207,6 +207,15 @@ public:
     void CreatPictureByValue();
     void ShowPot();
     void OnLineTimerUpgrade();
+    // The scene-upgrade view (GameManagerUpgrade.cpp).
+    void BtnOnClickUpgradeScene() override;
+    void BtnOnClickUpgradeCancel() override;
+    /// Brings the main camera's sensor size, focal length and far clip to the targets over time seconds.
+    engine::Routine ChangeCameraValues(engine::Vector2 sensorSize, float focalLength, float farClipPlane,
+                                       float time);
+    /// Shows (true) or hides the HUD's level buttons, tap prompt and the guest's order, and the opposite
+    /// for the upgrade view's cancel button.
+    void IsShowTapPanelItems(bool status);
     bool IsAddUpgradeAdds() const;
 
     // Ad plan and placements. The plan (ads.adPlan) and the idle timer (ads.noOperateTimer) live in the
@@ -230,6 +239,13 @@ public:
     void CustomEvent(std::string_view name, const EventMap& eventDesc);
 
 private:
+    // The upgrade view: open or not, the camera rotation it returns to, its lens routine.
+    bool isUpgradeViewOpen = false;
+    engine::Quaternion camRotation;
+    engine::RoutineHandle upgradeLensRoutine;
+    void MoveUpgradeViewCamera(engine::Vector3 position, engine::Quaternion rotation,
+                               engine::Vector2 sensorSize, float focalLength, float farClipPlane,
+                               std::function<void()> onArrived);
     friend class SundaeStages;
     SundaeStages* sundaeStages = nullptr; // the level's stages when they build on the sundae's
     engine::Routine IdleExpression();

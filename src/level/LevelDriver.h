@@ -77,6 +77,8 @@ public:
     virtual void AddCuiPiFinish_() = 0;
     virtual void SliceSnapperBake() = 0;
     virtual void BtnOnClickNextLevel() = 0;
+    virtual void BtnOnClickUpgradeScene() = 0;
+    virtual void BtnOnClickUpgradeCancel() = 0;
     virtual void BtnOnClickRetryLevel() = 0;
     virtual void ChooseToShakeBtn() = 0;
     /// Gives a lever of the cream machine a taste colour.

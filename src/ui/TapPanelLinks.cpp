@@ -162,9 +162,15 @@ void TapPanel::OnFinishOpenClick()
     if (LevelDriver* gm = Driver()) gm->FreezingClick();
 }
 
-void TapPanel::OnGoUpgradeClick() {}
+void TapPanel::OnGoUpgradeClick()
+{
+    if (LevelDriver* gm = Driver()) gm->BtnOnClickUpgradeScene();
+}
 
-void TapPanel::OnCancelUpgradeClick() {}
+void TapPanel::OnCancelUpgradeClick()
+{
+    if (LevelDriver* gm = Driver()) gm->BtnOnClickUpgradeCancel();
+}
 
 void TapPanel::OnShopClick()
 {

@@ -45,12 +45,13 @@ TEST(PopsicleView, ThePourFallsIntoTheMouldInView)
     nlohmann::json d = DumpAt(dir, 1, 6.6);
     ASSERT_EQ(d["phase"], "PourWater");
     const nlohmann::json& view = d["view"];
-    // The lens as the level scene sets it: a field of view, not a physical sensor.
+    // The lens as the level scene sets it: a physical sensor fitted vertically, the 40 degree view.
     const nlohmann::json& camera = view["camera"];
     EXPECT_FLOAT_EQ(camera["farClip"].get<float>(), 100.0f);
-    EXPECT_FLOAT_EQ(camera["fieldOfView"].get<float>(), 40.0f);
-    EXPECT_EQ(camera["isPhysical"], false);
+    EXPECT_NEAR(camera["fieldOfView"].get<float>(), 40.0f, 1e-3f);
+    EXPECT_EQ(camera["isPhysical"], true);
     ASSERT_EQ(camera["sensorSize"].size(), 2u);
+    EXPECT_FLOAT_EQ(camera["sensorSize"][1].get<float>(), 18.66f);
     EXPECT_GT(camera["focalLength"].get<float>(), 0.0f);
     ExpectOnScreen(view["mould"], "the mould");
     ExpectOnScreen(view["liquid"], "the liquid");
