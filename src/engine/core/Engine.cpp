@@ -64,6 +64,19 @@ bool Engine::LoadSceneNow(std::string_view name)
     }
     std::string n(name);
     pendingScene_.clear();
+    auto builtin = Builtins().find(n);
+    std::shared_ptr<const nlohmann::json> doc;
+    if (builtin == Builtins().end())
+    {
+        // Read before tearing down: a damaged scene file keeps the player where they are.
+        doc = SceneLoader::ReadScene(n);
+        if (!doc)
+        {
+            Log::Error("Scene " + n + " could not be loaded" +
+                       (active_ ? "; staying in " + active_->name() : std::string()));
+            return false;
+        }
+    }
     if (active_)
     {
         for (GameObject* r : std::vector<GameObject*>(active_->roots()))
@@ -72,11 +85,10 @@ bool Engine::LoadSceneNow(std::string_view name)
     }
     active_ = std::make_unique<Scene>(n);
     BeginLoad();
-    auto it = Builtins().find(n);
-    if (it != Builtins().end())
-        it->second(*active_);
+    if (builtin != Builtins().end())
+        builtin->second(*active_);
     else
-        SceneLoader::LoadSceneInto(n, *active_);
+        SceneLoader::BuildScene(doc, *active_, "scenes/" + n);
     EndLoad();
     FinishSceneLoad(n);
     return true;

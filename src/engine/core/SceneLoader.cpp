@@ -32,14 +32,25 @@ bool SceneLoader::SceneFileExists(std::string_view sceneName)
     return Resources::Find("scenes/" + std::string(sceneName), {".json"}).has_value();
 }
 
-bool SceneLoader::LoadSceneInto(std::string_view sceneName, Scene& scene)
+std::shared_ptr<const json> SceneLoader::ReadScene(std::string_view sceneName)
 {
     std::string path = "scenes/" + std::string(sceneName);
     auto text = Resources::Load<TextAsset>(path);
-    if (!text) return false;
+    if (!text) return nullptr;
     std::optional<Json> parsed = ParseJson(text->text, text->path); // logs where the text is malformed
-    if (!parsed) return false;
-    return BuildScene(std::make_shared<const json>(std::move(*parsed)), scene, path);
+    if (!parsed) return nullptr;
+    if (!parsed->is_object() || !parsed->contains("objects") || !(*parsed)["objects"].is_array())
+    {
+        Log::Error("Scene " + path + " has no \"objects\" array");
+        return nullptr;
+    }
+    return std::make_shared<const json>(std::move(*parsed));
+}
+
+bool SceneLoader::LoadSceneInto(std::string_view sceneName, Scene& scene)
+{
+    std::shared_ptr<const json> doc = ReadScene(sceneName);
+    return doc && BuildScene(doc, scene, "scenes/" + std::string(sceneName));
 }
 
 bool SceneLoader::BuildScene(const std::shared_ptr<const json>& doc, Scene& scene, std::string_view source)

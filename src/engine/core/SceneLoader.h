@@ -25,6 +25,9 @@ class SceneLoader
 public:
     static bool SceneFileExists(std::string_view sceneName);
     static bool LoadSceneInto(std::string_view sceneName, Scene& scene);
+    /// Reads and parses a scene file; null (with the fault logged) when it is missing, malformed or has
+    /// no "objects" array, so that a caller can keep its current scene.
+    static std::shared_ptr<const nlohmann::json> ReadScene(std::string_view sceneName);
     static bool BuildScene(const std::shared_ptr<const nlohmann::json>& doc, Scene& scene,
                            std::string_view source);
     /// Builds one object tree (a template instance) under parent; Awake/OnEnable follow at once.

@@ -43,7 +43,7 @@ void FluidEmitter::Deserialize(ComponentReader& r)
     r.Ref("solver", solverComponent);
     r.Read("speed", speed);
     r.Read("emitterRadius", emitterRadius);
-    r.Read("budget", budget);
+    r.Read("budget", budget, 0, 100000);
     r.Read("color", color);
     r.Read("radiusScale", radiusScale);
     r.Read("restDensity", material.restDensity);

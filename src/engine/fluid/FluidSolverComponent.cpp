@@ -25,9 +25,9 @@ void FluidSolverComponent::Deserialize(ComponentReader& r)
 {
     r.Read("gravity", gravity);
     r.Read("damping", damping);
-    r.Read("subSteps", subSteps);
-    r.Read("iterations", iterations);
-    r.Read("threads", threads);
+    r.Read("subSteps", subSteps, 1, 64);
+    r.Read("iterations", iterations, 1, 64);
+    r.Read("threads", threads, 1, 64);
 }
 
 void FluidSolverComponent::ApplySettings()

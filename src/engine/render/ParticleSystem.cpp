@@ -18,6 +18,7 @@ REGISTER_COMPONENT(ParticleSystem)
 namespace
 {
 uint32_t nextSeed = 0x9E3779B9u;
+constexpr int kMaxBurstCycles = 1000;
 
 bool ReadMinMax(const nlohmann::json& fields, const char* key, MinMax& out, const std::string& where)
 {
@@ -325,8 +326,8 @@ void ParticleSystem::Deserialize(ComponentReader& r)
     std::string text;
     if (r.Read("simulationSpace", text))
         simulationSpace = text == "World" ? SimulationSpace::World : SimulationSpace::Local;
-    r.Read("maxParticles", maxParticles);
-    r.Read("rateOverTime", rateOverTime);
+    r.Read("maxParticles", maxParticles, 0, 100000);
+    r.Read("rateOverTime", rateOverTime, 0.0f, 100000.0f);
     if (auto it = f.find("bursts"); it != f.end())
     {
         if (!it->is_array())
@@ -339,6 +340,14 @@ void ParticleSystem::Deserialize(ComponentReader& r)
                 ReadField(b, "time", burst.time);
                 ReadMinMax(b, "count", burst.count, where);
                 ReadField(b, "cycles", burst.cycles);
+                if (burst.cycles < 0 || burst.cycles > kMaxBurstCycles)
+                {
+                    // Each cycle is looked at every frame: a huge count would stall the game.
+                    Log::Error("ParticleSystem on " + where + ": burst cycles " +
+                               std::to_string(burst.cycles) + " outside 0-" +
+                               std::to_string(kMaxBurstCycles) + "; 1 used");
+                    burst.cycles = 1;
+                }
                 ReadField(b, "interval", burst.interval);
                 bursts.push_back(burst);
             }

@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/fluid/FluidEmitter.h"
+#include "engine/fluid/FluidSolverComponent.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
@@ -183,11 +186,45 @@ TEST_F(ContentReadingTest, MalformedTextAndSelfNestingTemplatesAreRefusedWithAnE
     EXPECT_EQ(Prefab::Instantiate("Things/Cut"), nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Cut.json"));
     Log::Clear();
-    engine.LoadSceneNow("Cut"); // an empty scene, with the fault named
-    EXPECT_TRUE(engine.activeScene()->roots().empty());
+    Write("scenes/Kept.json", R"({"objects": [{"name": "Counter"}]})");
+    ASSERT_TRUE(engine.LoadSceneNow("Kept"));
+    EXPECT_FALSE(engine.LoadSceneNow("Cut")); // refused, with the fault named; the current scene stays
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "JSON error in scenes/Cut"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "staying in Kept"));
+    ASSERT_NE(engine.activeScene(), nullptr);
+    EXPECT_EQ(engine.activeScene()->name(), "Kept");
+    EXPECT_NE(engine.activeScene()->Find("Counter"), nullptr);
     Log::Clear();
     GameObject* loop = Prefab::Instantiate("Things/Loop");
     ASSERT_NE(loop, nullptr); // the outer levels are built; the nesting stops at its bound
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "nests more than"));
+}
+
+// Counts that size a loop or an allocation: a value far out of range is one error and the default, so a
+// damaged effect or solver cannot stall a frame or exhaust memory.
+TEST_F(ContentReadingTest, CountsThatSizeWorkAreBoundedWithAnError)
+{
+    Write("scenes/Counts.json", R"({"objects": [
+        {"name": "Fx", "components": [{"type": "ParticleSystem", "playOnAwake": false,
+            "maxParticles": 2000000000, "rateOverTime": 1e30, "bursts": [{"time": 0, "count": 3, "cycles": 2000000000}]}]},
+        {"name": "Pool", "components": [{"type": "FluidSolverComponent", "subSteps": 100000, "iterations": -4,
+            "threads": 5000}]},
+        {"name": "Jar", "components": [{"type": "FluidEmitter", "budget": 2000000000}]}]})");
+    Engine engine;
+    ASSERT_TRUE(engine.LoadSceneNow("Counts"));
+    const auto* fx = engine.activeScene()->Find("Fx")->GetComponent<ParticleSystem>();
+    const auto* pool = engine.activeScene()->Find("Pool")->GetComponent<FluidSolverComponent>();
+    const auto* jar = engine.activeScene()->Find("Jar")->GetComponent<FluidEmitter>();
+    ASSERT_TRUE(fx && pool && jar);
+    EXPECT_EQ(fx->maxParticles, ParticleSystem{}.maxParticles);
+    EXPECT_EQ(fx->rateOverTime, ParticleSystem{}.rateOverTime);
+    ASSERT_EQ(fx->bursts.size(), 1u);
+    EXPECT_EQ(fx->bursts[0].cycles, 1);
+    EXPECT_EQ(pool->subSteps, FluidSolverComponent{}.subSteps);
+    EXPECT_EQ(pool->iterations, FluidSolverComponent{}.iterations);
+    EXPECT_EQ(pool->threads, FluidSolverComponent{}.threads);
+    EXPECT_EQ(jar->budget, FluidEmitter{}.budget);
+    for (const char* field : {"\"maxParticles\"", "\"rateOverTime\"", "burst cycles", "\"subSteps\"",
+                              "\"iterations\"", "\"threads\"", "\"budget\""})
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, field)) << field;
 }
