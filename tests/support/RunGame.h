@@ -32,6 +32,21 @@ struct TempDir
     void Write(const std::string& rel, const std::string& text) const { std::ofstream(path / rel) << text; }
 };
 
+/// A display number to start xvfb-run's search at. Its `-a` takes the first number without a lock file,
+/// so runs started together (parallel tests, several checkouts on one machine) from the same number race
+/// for one display and one of them fails; a random start keeps them apart.
+inline std::string XvfbServerNum()
+{
+    std::random_device rd;
+    return std::to_string(100 + rd() % 30000);
+}
+
+/// The shell prefix that runs the game in a virtual display of the given screen size, without sound.
+inline std::string XvfbPrefix(const std::string& screen = "800x1400x24")
+{
+    return "SDL_AUDIODRIVER=dummy xvfb-run -a -n " + XvfbServerNum() + " -s '-screen 0 " + screen + "' ";
+}
+
 // A json dump may allocate while it is torn down; a test run out of memory may stop there.
 struct RunResult // NOLINT(bugprone-exception-escape)
 {

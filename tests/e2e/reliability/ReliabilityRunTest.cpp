@@ -93,8 +93,9 @@ TEST(ReliabilityRun, TheTearDownSaveOfAClosedWindowIsReadByTheNextRun)
         setpgid(0, 0);
         std::string log = (dir / "window.log").string();
         freopen(log.c_str(), "w", stderr);
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 800x1400x24", SWEET_GAME_EXE, "--save-dir",
-               save.c_str(), nullptr);
+        std::string display = XvfbServerNum();
+        execlp("xvfb-run", "xvfb-run", "-a", "-n", display.c_str(), "-s", "-screen 0 800x1400x24",
+               SWEET_GAME_EXE, "--save-dir", save.c_str(), nullptr);
         _exit(127);
     }
     // Wait until the game has started (its boot writes the save at once), then let the level play a while.

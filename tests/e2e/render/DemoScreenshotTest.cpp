@@ -1,4 +1,6 @@
 // Starts the game's window build on the Demo scene under a virtual display and checks its screenshot.
+#include "support/RunGame.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,9 +53,9 @@ TEST_F(DemoScreenshot, ShowsClearColourQuadAndText)
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = dir / "out.png", log = dir / "run.log";
     // A virtual display large enough that the default window shows the logical screen at its own size.
-    std::string cmd = "xvfb-run -a -s '-screen 0 1600x2000x24' '" + std::string(SWEET_GAME_EXE) +
-                      "' --scene Demo --screenshot '" + shot.string() + "' --at 1 --save-dir '" +
-                      (dir / "save").string() + "' > '" + log.string() + "' 2>&1";
+    std::string cmd = "xvfb-run -a -n " + sweet::test::XvfbServerNum() + " -s '-screen 0 1600x2000x24' '" +
+                      std::string(SWEET_GAME_EXE) + "' --scene Demo --screenshot '" + shot.string() +
+                      "' --at 1 --save-dir '" + (dir / "save").string() + "' > '" + log.string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream in(log);
     std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -75,7 +75,7 @@ TEST(Desktop, TheWindowGoesFullScreenOnF11AndOpensWhereItWasLeft)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    const std::string window = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1400x24' ";
+    const std::string window = XvfbPrefix();
     std::string save = (dir / "save").string();
     dir.Write("f11.jsonl", Script({{0.2, "\"do\": \"key\", \"key\": \"F11\""}}));
     auto full =

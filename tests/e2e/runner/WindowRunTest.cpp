@@ -24,7 +24,7 @@ protected:
     /// headless run's on a machine without a sound card.
     static RunResult RunWindow(const std::vector<std::string>& args, const fs::path& dump = {})
     {
-        return RunGame(args, dump, "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1400x24' ");
+        return RunGame(args, dump, XvfbPrefix());
     }
     TempDir dir;
 };
