@@ -15,7 +15,7 @@ TEST(RenderStatsRun, TheWindowCountsDrawsTrianglesStatesAndPixelsByPart)
     auto r =
         RunGame({"--scene", "Demo", "--seconds", "1", "--windowed", "750x1334", "--fps", "--count-pixels",
                  "--save-dir", (dir / "save").string(), "--dump", (dir / "d.json").string()},
-                dir / "d.json", "xvfb-run -a -s '-screen 0 800x1400x24' ");
+                dir / "d.json", XvfbPrefix());
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const nlohmann::json& s = r.dump["render"];
     ASSERT_TRUE(s.is_object()) << r.dump.dump();
