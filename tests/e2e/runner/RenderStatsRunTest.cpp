@@ -15,7 +15,7 @@ TEST(RenderStatsRun, TheWindowCountsDrawsTrianglesStatesAndPixelsByPart)
     auto r =
         RunGame({"--scene", "Demo", "--seconds", "1", "--windowed", "750x1334", "--fps", "--count-pixels",
                  "--save-dir", (dir / "save").string(), "--dump", (dir / "d.json").string()},
-                dir / "d.json", XvfbPrefix());
+                dir / "d.json", sweet::test::XvfbPrefix());
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const nlohmann::json& s = r.dump["render"];
     ASSERT_TRUE(s.is_object()) << r.dump.dump();
