@@ -80,16 +80,19 @@ bool ExecPragma(sqlite3* db, const char* sql, std::string* result)
     return rc == SQLITE_DONE;
 }
 
-/// Why the last OpenDb failed, and whether SQLite called the file damaged (corrupt, or no database).
+/// Why the last OpenDb failed, and whether SQLite called the file damaged (corrupt, no database, or a
+/// file format it cannot read).
 struct OpenFault
 {
     std::string text;
     bool isDamage = false;
 };
 
-bool IsDamageCode(int rc)
+bool IsDamage(int rc, const std::string& message)
 {
-    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+    // An unknown schema format comes back as a plain error with this message, before any page is read.
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_FORMAT ||
+           message.find("unsupported file format") != std::string::npos;
 }
 
 /// Opens name (a file, or ":memory:") and prepares every statement. Returns false on failure, logging it
@@ -103,7 +106,7 @@ bool OpenDb(const std::string& name, OpenFault* fault = nullptr)
         int code = s.db ? sqlite3_extended_errcode(s.db) : SQLITE_NOMEM;
         std::string text = what + ": " + ErrorText(s.db);
         if (fault)
-            *fault = {text, IsDamageCode(code)};
+            *fault = {text, IsDamage(code, text)};
         else
             Log::Error("PreferenceStore: cannot open the preference store " + name + ": " + text);
         s.CloseDb();

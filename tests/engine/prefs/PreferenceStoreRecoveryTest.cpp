@@ -133,6 +133,14 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideTheReadableKeysAreKe
         {"the last page zeroed",
          [](std::string b) { return b.substr(0, b.size() - 4096) + std::string(4096, '\0'); }, 200},
         {"junk", [](std::string b) { return std::string(b.size(), 'J'); }, 0},
+        // SQLite refuses a schema format it does not know ("unsupported file format") before any read.
+        {"an unknown schema format number",
+         [](std::string b)
+         {
+             b.replace(47, 1, 1, static_cast<char>(46)); // the last byte of the big-endian number
+             return b;
+         },
+         0},
     };
     for (const Case& c : cases)
     {
