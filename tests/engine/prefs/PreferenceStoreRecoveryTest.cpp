@@ -112,9 +112,9 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideTheReadableKeysAreKe
     };
     const Case cases[] = {
         // A shortened file may cut off the pages every look-up passes through: nothing is readable then.
-        {"cut to its first half", [](std::string b) { return b.substr(0, b.size() / 2); }, 0},
-        {"its last page cut off", [](std::string b) { return b.substr(0, b.size() - 4096); }, 200},
-        {"cut inside the header", [](std::string b) { return b.substr(0, 60); }, 0},
+        {"cut to its first half", [](const std::string& b) { return b.substr(0, b.size() / 2); }, 0},
+        {"its last page cut off", [](const std::string& b) { return b.substr(0, b.size() - 4096); }, 200},
+        {"cut inside the header", [](const std::string& b) { return b.substr(0, 60); }, 0},
         {"header magic flipped",
          [](std::string b)
          {
@@ -125,14 +125,14 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideTheReadableKeysAreKe
         {"a leaf page scrambled",
          [](std::string b)
          {
-             for (size_t i = 4 * 4096; i < 4 * 4096 + 64; ++i)
+             for (size_t i = size_t{4} * 4096; i < size_t{4} * 4096 + 64; ++i)
                  b[i] = static_cast<char>(b[i] ^ 0xA5);
              return b;
          },
          200},
         {"the last page zeroed",
-         [](std::string b) { return b.substr(0, b.size() - 4096) + std::string(4096, '\0'); }, 200},
-        {"junk", [](std::string b) { return std::string(b.size(), 'J'); }, 0},
+         [](const std::string& b) { return b.substr(0, b.size() - 4096) + std::string(4096, '\0'); }, 200},
+        {"junk", [](const std::string& b) { return std::string(b.size(), 'J'); }, 0},
         // SQLite refuses a schema format it does not know ("unsupported file format") before any read.
         {"an unknown schema format number",
          [](std::string b)
