@@ -47,6 +47,20 @@ using engine::Vector3;
 
 namespace
 {
+/// The height the cake rests at on the plate: the plate's floor, or the top of what lies on it (the doily),
+/// leaving out the cake's own parts once they ride on the plate.
+float PlateFloor(GameObject* pad, std::initializer_list<GameObject*> cake)
+{
+    float floor = pad->transform()->position().y;
+    for (int i = 0; i < pad->transform()->childCount(); ++i)
+    {
+        GameObject* child = pad->transform()->GetChild(i)->gameObject();
+        if (std::find(cake.begin(), cake.end(), child) != cake.end()) continue;
+        if (auto* r = child->GetComponent<engine::Renderer>()) floor = std::max(floor, r->bounds().max().y);
+    }
+    return floor;
+}
+
 nlohmann::json Position(GameObject* go)
 {
     if (!go) return nullptr;
@@ -73,6 +87,8 @@ nlohmann::json DumpSection()
                        {"cake", gm->curSnapperBake ? nlohmann::json(gm->curSnapperBake->name) : nullptr}};
     TapPanel* hud = gm->tapPanel ? gm->tapPanel->GetComponent<TapPanel>() : nullptr;
     out["holdToHeat"] = hud && hud->holdToHeat && hud->holdToHeat->gameObject()->activeSelf();
+    if (GameObject* pad = GameScene::instance ? GameScene::instance->GetBottomPad() : nullptr)
+        out["plateFloor"] = PlateFloor(pad, {gm->curSnapperHead, gm->curSnapperTail, gm->curSnapperBake});
     if (t.cutFaceTexture)
         out["cutFace"] = {
             {"width", t.cutFaceTexture->width()},
@@ -98,6 +114,26 @@ nlohmann::json DumpSection()
 }
 
 [[maybe_unused]] const bool dumped = engine::Dump::Register("taiyaki", DumpSection);
+
+/// Lowers the cake (whole or its halves, moved by `mover`) onto the middle of the plate, so the halves lie
+/// on it when it is carried to the guest. Without a plate the cake stays where it was turned out.
+void SetOnThePlate(GameObject* mover, std::initializer_list<GameObject*> parts, float seconds)
+{
+    GameScene* gs = GameScene::instance;
+    GameObject* pad = gs ? gs->GetBottomPad() : nullptr;
+    if (!pad || !mover) return;
+    float lowest = mover->transform()->position().y;
+    bool hasMesh = false;
+    for (GameObject* part : parts)
+        if (auto* r = part ? part->GetComponent<engine::Renderer>() : nullptr)
+        {
+            lowest = hasMesh ? std::min(lowest, r->bounds().min().y) : r->bounds().min().y;
+            hasMesh = true;
+        }
+    Vector3 at = pad->transform()->position();
+    at.y = PlateFloor(pad, parts) + (mover->transform()->position().y - lowest);
+    Tween::Move(mover->transform(), at, seconds).SetEase(engine::Ease::OutQuad);
+}
 [[maybe_unused]] const bool registered = DessertStages::Register(
     TargetFood::SnapperBake, [](LevelDriver& d) { return std::make_unique<TaiyakiStages>(d); });
 
@@ -409,6 +445,7 @@ void TaiyakiStages::ShowSnapperBake(const std::shared_ptr<engine::Texture2D>& ta
             "Taiyaki: the cake holder has no two halves after the slice; the cake stays whole");
         head = driver.curSnapperBake;
         tail = nullptr;
+        SetOnThePlate(parent, {head}, 0.6f);
     }
     else
     {
@@ -438,13 +475,15 @@ void TaiyakiStages::ShowSnapperBake(const std::shared_ptr<engine::Texture2D>& ta
             animation->Play();
             clipLength = clip->length;
         }
+        SetOnThePlate(halvesParent, {head, tail}, 0.6f);
     }
     sliceClipLength = clipLength;
     driver.Host().StartRoutine(driver.ExitSoildScene(head, tail, clipLength));
+    // The camera comes down to the plate and looks onto the cut faces.
     if (engine::Camera* cam = engine::Camera::main())
     {
-        Tween::Move(cam->transform(), Vector3{0, 12, 5.7f}, 1.2f);
-        Tween::Rotate(cam->transform(), Vector3{21, 180, 0}, 1.2f);
+        Tween::Move(cam->transform(), Vector3{0, 10.4f, 4.5f}, 1.2f);
+        Tween::Rotate(cam->transform(), Vector3{33, 180, 0}, 1.2f);
     }
 }
 

@@ -187,21 +187,22 @@ for m in data['snapperBakeModels']:
             {'type': 'SnapperBakeSetting', 'reqi': {'ref': 'ReQi'}, 'rampThreshold': 0.5 + 0.02 * (i % 3),
              'rampSmoothing': 0.08}],
         'children': [steam('ReQi', False)]}})
-    # The halves part, and each turns its cut face toward the camera.
+    # The halves part a little and each turns its cut face toward the camera; both stay on the plate (its
+    # floor is 1.2 across, its rim 1.9).
     write('SnapperBakePrefab/Animation/' + name, {
         'length': 1.2, 'loop': False, 'curves': [
             {'path': 'Tail', 'property': 'localPosition', 'keys': [
-                {'time': 0, 'value': [0, 0, 0]}, {'time': 0.6, 'value': [0.35, 0.05, 0]},
-                {'time': 1.2, 'value': [0.45, 0, 0.15]}]},
+                {'time': 0, 'value': [0, 0, 0]}, {'time': 0.6, 'value': [0.12, 0.04, 0]},
+                {'time': 1.2, 'value': [0.16, 0, 0.1]}]},
             {'path': 'Tail', 'property': 'localEulerAngles', 'keys': [
                 {'time': 0, 'value': [0, 0, 0]}, {'time': 0.6, 'value': [0, 0, 0]},
-                {'time': 1.2, 'value': [0, 55, 0]}]},
+                {'time': 1.2, 'value': [0, 30, 0]}]},
             {'path': 'Head', 'property': 'localPosition', 'keys': [
-                {'time': 0, 'value': [0, 0, 0]}, {'time': 0.6, 'value': [-0.35, 0.05, 0]},
-                {'time': 1.2, 'value': [-0.45, 0, 0.15]}]},
+                {'time': 0, 'value': [0, 0, 0]}, {'time': 0.6, 'value': [-0.12, 0.04, 0]},
+                {'time': 1.2, 'value': [-0.16, 0, 0.1]}]},
             {'path': 'Head', 'property': 'localEulerAngles', 'keys': [
                 {'time': 0, 'value': [0, 0, 0]}, {'time': 0.6, 'value': [0, 0, 0]},
-                {'time': 1.2, 'value': [0, -55, 0]}]}]})
+                {'time': 1.2, 'value': [0, -30, 0]}]}]})
 
 write('EmitterPrefab/SnapperBakeEmitter', {'root': {
     'name': 'SnapperBakeEmitter', 'rotation': [90, 0, 0],

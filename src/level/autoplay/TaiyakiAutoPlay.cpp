@@ -26,6 +26,7 @@ private:
     bool isBaking = false;
     bool isFirstRelease = true;
     bool hasPressed = false;
+    int framesSinceRelease = 4; // frames since the last let-go; the first press needs no wait
     std::optional<float> lastRelease;
 
     bool Bake(AutoPlayer& player, GameManager& gm, float deltaTime);
@@ -44,8 +45,10 @@ bool TaiyakiAutoPlay::Bake(AutoPlayer& player, GameManager& gm, float deltaTime)
     float fraction = gm.openMouldMaxTimer > 0 ? gm.openMouldTimer / gm.openMouldMaxTimer : 1.0f;
     // The release is seen a frame after it is fed: let go one frame early. A target of 1 holds to the end.
     float step = gm.openMouldMaxTimer > 0 ? deltaTime / gm.openMouldMaxTimer : 0.0f;
-    // The first touch always comes: a bake with no time to run is judged at once.
-    if (!player.IsFingerDown() && (fraction + step < target || !hasPressed))
+    // The first touch always comes: a bake with no time to run is judged at once. The game judges a let-go
+    // on a later frame: press again only when that has passed and judged nothing.
+    ++framesSinceRelease;
+    if (!player.IsFingerDown() && (fraction + step < target || !hasPressed) && framesSinceRelease > 3)
     {
         player.Press();
         hasPressed = true;
@@ -54,6 +57,7 @@ bool TaiyakiAutoPlay::Bake(AutoPlayer& player, GameManager& gm, float deltaTime)
     {
         player.Release();
         lastRelease = fraction + step;
+        framesSinceRelease = 0;
         isFirstRelease = false;
     }
     return true;
