@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
+#include "popsicle/PopsicleStages.h"
 #include "sdk/SDKManager.h"
 #include "sundae/SundaeStages.h"
 
@@ -276,6 +277,7 @@ void GameManager::GameStartInit()
     GameDataInit();
     stages = DessertStages::Create(curTargetFood, *this);
     sundaeStages = dynamic_cast<SundaeStages*>(stages.get());
+    popsicleStages = dynamic_cast<PopsicleStages*>(stages.get());
     gp = GamePhase::Prepare;
     curEmitters.clear();
     OPRS.clear();
