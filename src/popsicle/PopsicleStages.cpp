@@ -107,7 +107,7 @@ void PopsicleStages::CloseMould()
 
 void PopsicleStages::PlayCloseFx()
 {
-    SetActive(GameObject::Find("closeFx"), true);
+    SetActive(driver.closeFx, true);
 }
 
 void PopsicleStages::EnterFreezing()
@@ -162,7 +162,7 @@ bool PopsicleStages::ShowFreezingProgress(float fraction)
 void PopsicleStages::MouldShake()
 {
     LevelDriver& d = driver;
-    SetActive(GameObject::Find("douDongFx"), true);
+    SetActive(d.douDongFx, true);
     if (d.MouldShakePos)
     {
         engine::Transform* t = d.MouldShakePos->transform();
@@ -182,13 +182,13 @@ void PopsicleStages::MouldShake()
 void PopsicleStages::MouldShakeUp()
 {
     DessertStages::MouldShakeUp();
-    SetActive(GameObject::Find("douDongFx"), false);
+    SetActive(driver.douDongFx, false);
 }
 
 void PopsicleStages::MouldShakeAni()
 {
     LevelDriver& d = driver;
-    SetActive(GameObject::Find("douDongFx"), true);
+    SetActive(d.douDongFx, true);
     if (d.MouldShakePos)
     {
         engine::Transform* t = d.MouldShakePos->transform();
@@ -227,7 +227,7 @@ void PopsicleStages::FreezingClick()
         anchor->transform()->SetPosition(d.popsicleOriginPos);
         anchor->transform()->SetRotation(engine::Quaternion::identity());
     }
-    SetActive(GameObject::Find("douDongFx"), false);
+    SetActive(d.douDongFx, false);
     DessertStages::FreezingClick();
 }
 
@@ -556,7 +556,7 @@ void PopsicleStages::AddCuiPiFinish_()
     float deepest = PreferenceStore::GetFloat(G::GAME_SAUCE_HEIGHT, 1000.0f);
     float risen = anchor && deepest < 1000.0f ? anchor->transform()->localPosition().y - deepest : 0.0f;
     if (d.popsicleObj)
-        for (GameObject* marker : {SceneCoatEdge(), GameObject::Find("g2")})
+        for (GameObject* marker : {d.g1, d.g2})
             if (marker)
             {
                 marker->transform()->SetPosition(marker->transform()->position() + Vector3{0, risen, 0});
@@ -623,9 +623,7 @@ GameObject* PopsicleStages::SceneStick() const
 
 GameObject* PopsicleStages::SceneBucket() const
 {
-    if (!GameScene::instance) return nullptr;
-    engine::Transform* t = GameScene::instance->transform()->FindDeep("Bucket");
-    return t ? t->gameObject() : nullptr;
+    return driver.Bucket;
 }
 
 GameObject* PopsicleStages::SceneSauceCoat() const
@@ -635,8 +633,7 @@ GameObject* PopsicleStages::SceneSauceCoat() const
 
 GameObject* PopsicleStages::SceneCoatEdge() const
 {
-    // The coat's edge marker of the scenery.
-    return GameObject::Find("g1");
+    return driver.g1;
 }
 
 void PopsicleStages::SceneCuiPiCutOff()
