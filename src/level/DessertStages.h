@@ -5,6 +5,7 @@
 // driver's component, so a level reload ends them.
 
 #include "data/Enums.h"
+#include "engine/core/Routine.h"
 
 #include <functional>
 #include <memory>
@@ -42,15 +43,6 @@ public:
     /// The halves stand ready after the slice: they are shown with the filling's cut-face picture.
     virtual void ShowSnapperBake(const std::shared_ptr<engine::Texture2D>&) {}
 
-    // Stages a dessert may run in place of the shared ones; each returns whether it did.
-    /// The mould is closed and filled: on to where it freezes or bakes.
-    virtual bool InsertWood() { return false; }
-    /// Finger down in Freezing.
-    virtual bool FreezeStart() { return false; }
-    /// Each frame the finger is held in Freezing.
-    virtual bool Freezing() { return false; }
-    /// The window's judgement and the opening.
-    virtual bool FreezingClick() { return false; }
     /// The bake clock while the finger is held in Freezing; counts the shared timer down by default.
     virtual void ReduceSnapperBakeTime();
     /// Finger up in Freezing, before the shared judgement: the dessert stops its own shaking and sounds.
@@ -58,6 +50,50 @@ public:
     /// Finger up in Freezing past the start of the good window, just before the timing is judged.
     virtual void BeforeFreezingClick() {}
 
+    // Closing the mould, the freezing window and the judgement. The base runs what every dessert with a
+    // mould shares (the closing sequence, the camera, the timer and the judgement of the window).
+    virtual void CloseMould();
+    /// The closing as one routine: the to-next button goes at 0.7 s, the freezing view and the close effect
+    /// at 0.8 s, the stick (or the pan) at 1.4 s.
+    virtual engine::Routine CloseMouldSequence();
+    virtual void PlayCloseFx();
+    virtual void HideToNextBtn();
+    virtual void EnterFreezing();
+    virtual void InsertWood();
+    virtual void FreezeStart();
+    /// Each frame the finger is held in Freezing.
+    virtual void Freezing();
+    virtual void MouldShake() {}
+    virtual void MouldShakeUp();
+    virtual void MouldShakeAni() {}
+    virtual void FogFxAppear() {}
+    virtual void EnterFinishOpenMould();
+    /// The judgement of the window and the opening.
+    virtual void FreezingClick();
+    virtual void FinishOpenMould() {}
+    /// The haptic pulses of the tweened shake, every 0.1 s while the phase is Freezing.
+    virtual engine::Routine ShakeHaptics();
+
+    // The dip of a popsicle (phase AddCuiPi).
+    virtual void AddCuiPiStart() {}
+    virtual void AddCuiPi() {}
+    virtual void AddCuiPiUp() {}
+    virtual void AddCuiPiFinish_() {}
+    virtual void CuiPiCurveInit() {}
+
+protected:
+    /// The phase the finger is held in while the mould freezes (or the pan bakes), with its hint.
+    void EnterFreezingPhase();
+    /// Each held frame, before the opening marks are checked: false ends the frame's step here.
+    virtual bool ShowFreezingProgress(float) { return true; }
+    /// The window was judged and the mould may open: the dessert's own opening.
+    virtual void OpenAfterJudging() {}
+    /// Puts the mould (the pan) in place once closed; the base goes straight to the freezing phase.
+    virtual engine::Routine InsertWoodSequence();
+    /// Back at rest after shaking.
+    void StopShaking();
+
+public:
     using Factory = std::function<std::unique_ptr<DessertStages>(LevelDriver&)>;
     /// Called from a static initialiser of each dessert's stage class.
     static bool Register(TargetFood food, Factory factory);

@@ -7,6 +7,7 @@
 #include "data/SavedProgress.h"
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
+#include "level/LevelSceneNames.h"
+#include "popsicle/PopsicleStages.h"
 #include "sdk/SDKManager.h"
 #include "sundae/SundaeStages.h"
 
@@ -236,6 +239,9 @@ void GameManager::Start()
 {
     if (instance != this) return;
     engine::Time::targetFrameRate = 30;
+    // The objects the stages reach by name, found once now that the scene and its templates are in.
+    if (engine::Engine::instance && engine::Engine::instance->activeScene())
+        levelscene::Resolve(*engine::Engine::instance->activeScene(), *this);
     GameStartInit();
     if (!levelData)
     {
@@ -276,6 +282,7 @@ void GameManager::GameStartInit()
     GameDataInit();
     stages = DessertStages::Create(curTargetFood, *this);
     sundaeStages = dynamic_cast<SundaeStages*>(stages.get());
+    popsicleStages = dynamic_cast<PopsicleStages*>(stages.get());
     gp = GamePhase::Prepare;
     curEmitters.clear();
     OPRS.clear();

@@ -41,6 +41,7 @@ class PourFluid;
 class TasteInstructionController;
 class MouldSliderController;
 class SundaeStages;
+class PopsicleStages;
 
 /// The level driver: one per load of the level scene. It chooses the level, sets it up, routes every touch
 /// to the operation of the current phase and ends the level. The stages share their state through its
@@ -87,7 +88,7 @@ public:
     void Solve_OnCollision(engine::FluidSolver& sender, const std::vector<engine::FluidContact>& contacts);
 
     // Level completion.
-    void ShowOffPopsicle();
+    void ShowOffPopsicle() override;
     engine::Routine ExitSoildScene(engine::GameObject* snapperHead, engine::GameObject* snapperTail,
                                    float clipLength) override;
     void ExitSoildColor(std::function<void()> callback);
@@ -152,7 +153,7 @@ public:
     void ClickCoinFxFollow();
     void HideClickCoinFx();
     engine::Routine HideEmitterParticle();
-    void DestoryEmitters();
+    void DestoryEmitters() override;
     // Toppings.
     void AddSeasoning() override;
     void SeasoningParentShake();
@@ -161,7 +162,7 @@ public:
     void ChooseSeasoningButtonOnClick(int index) override;
     void ChooseGlassButtonOnClick(int glassType) override;
     void ChooseSpoonButtonOnClick(int spoonType) override;
-    void DestoryUnTriggerSeasoning();
+    void DestoryUnTriggerSeasoning() override;
     // Closing, freezing and opening.
     void CloseMould();
     void PlayCloseFx();
@@ -188,10 +189,13 @@ public:
     static float DipScore(float edgeY, float lineY, float current);
     void CreateSeasoningPiece(int materialId);
     /// The component that steps the level's fluid, made with a solver when the scene has none.
-    PourFluid* EnsurePourFluid();
+    PourFluid* EnsurePourFluid() override;
+    GameData& Data() override { return *gameData; }
 
     /// The sundae's (and the cone's shared) stages; made for those desserts when the level starts.
     SundaeStages* Sundae() const { return sundaeStages; }
+    /// The popsicle's stages; made for a popsicle level when it starts.
+    PopsicleStages* Popsicle() const { return popsicleStages; }
     void ChooseToShakeBtn() override;
     // The cream machine's taste levers.
     void LeverSetCurrent(int index);
@@ -234,6 +238,23 @@ public:
     bool ShouldPlayButtonAd();
     void ButtonOnClickByAd(const std::string& placement, std::function<void()> callback);
 
+    // The stages' calls into the HUD and the scene staging (GameManagerStagesLinks.cpp,
+    // GameManagerLinks.cpp).
+    void HudShowHoldHint(bool isShown, const std::string& text = {}) override;
+    void HudShowToNext(bool isShown) override;
+    void HudShowSlider(bool isShown) override;
+    MouldSliderController* HudSlider() const override;
+    void HudShowFinishBtn(bool isShown) override;
+    void HudShowDipInstruction(bool isShown) override;
+    void HudShowDone(bool isShown) override;
+    void HudCelebration(float value) override;
+    void HudShowTargetBackdrop(bool isShown) override;
+    engine::GameObject* ScenePopsicleAnchor() const override;
+    engine::GameObject* SceneMouldHolder() const override;
+    engine::TweenHandle SceneOpenMouldBase(std::function<void()> onOpen) override;
+    void SceneIncreaseFire(bool isOn) override;
+    void SceneMainCameraAddParticle() override;
+
     // Reports.
     /// Hands a data report to the publisher SDK.
     void CustomEvent(std::string_view name, const EventMap& eventDesc);
@@ -247,7 +268,8 @@ private:
                                engine::Vector2 sensorSize, float focalLength, float farClipPlane,
                                std::function<void()> onArrived);
     friend class SundaeStages;
-    SundaeStages* sundaeStages = nullptr; // the level's stages when they build on the sundae's
+    SundaeStages* sundaeStages = nullptr;     // the level's stages when they build on the sundae's
+    PopsicleStages* popsicleStages = nullptr; // the level's stages on a popsicle level
     engine::Routine IdleExpression();
     engine::Routine ShowOffPopsicleSequence();
     void ChooseGlobalLevel(GameData& gd);
@@ -267,12 +289,10 @@ private:
     void HudHideChooseAnyDipBg();
     void SceneOnInit();
     engine::GameObject* SceneCreamMachine() const;
-    engine::GameObject* ScenePopsicleAnchor() const;
     engine::GameObject* ScenePopsicle() const;
     engine::Vector3 PopsicleBodyCentre() const;
     float PopsicleFlyToNpcPosScale() const;
     void SceneShowMouldHolderClosed();
-    engine::GameObject* SceneMouldHolder() const;
     engine::GameObject* SceneBottomPad() const;
     engine::GameObject* SceneMcCup() const;
     engine::GameObject* SceneConeContainer() const;
@@ -280,7 +300,6 @@ private:
     void SceneExitSoildColor();
     void SceneHideAll();
     bool SceneIsFail() const;
-    void SceneIncreaseFire(bool isOn);
     void GuestsCreate();
     void GuestsShow(bool isShown);
     void GuestSetExpression(Expression expression);
@@ -302,32 +321,15 @@ private:
     void HudShowTipGroup(bool isShown);
     void HudSetTipFill(float fill);
     void HudSetTipIcon(const std::string& path);
-    void HudShowHoldHint(bool isShown, const std::string& text = {});
     void HudShowUpgradeAndShop(bool isShown);
     void HudShowToAddSeasoning(bool isShown);
-    void HudShowToNext(bool isShown);
-    void HudShowSlider(bool isShown) override;
-    MouldSliderController* HudSlider() const override;
-    void HudShowFinishBtn(bool isShown) override;
-    void HudShowDipInstruction(bool isShown);
-    void HudShowDone(bool isShown);
-    void HudCelebration(float value) override;
-    void HudShowTargetBackdrop(bool isShown) override;
     void HudPlaceTargetBackdrop(engine::Vector3 localPosition);
     engine::GameObject* HudMarkerLayer() const;
     void GuestHideOrderIcon();
     engine::GameObject* SceneMouldLidAnchor() const;
-    engine::TweenHandle SceneOpenMouldBase(std::function<void()> onOpen);
     void SceneEnterSoildColor();
-    engine::GameObject* SceneStick() const;
-    engine::GameObject* SceneBucket() const;
-    engine::GameObject* SceneSauceCoat() const;
-    engine::GameObject* SceneCoatEdge() const;
-    void SceneCuiPiCutOff();
-    void SceneLoadSauce();
     engine::GameObject* SceneMouldBottom() const;
     engine::Color SceneRandomBackgroundColor() const;
-    void SceneMainCameraAddParticle();
 
     std::unique_ptr<UserInput> userInput;
     // Expires with the driver: a retry waiting for its interstitial must not run on a driver that is gone.

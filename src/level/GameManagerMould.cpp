@@ -113,7 +113,7 @@ void GameManager::StartOpenMould()
     }
     gp = GamePhase::ChooseModel;
     StartRoutine(MoveLight(MainLight, 0.5f));
-    SetActive(GameObject::Find("mubiaoxuegao"), false);
+    SetActive(mubiaoxuegao, false);
 
     if (PreferenceStore::GetInt(G::IS_OLDOR, 0) == 0)
     {
@@ -199,13 +199,9 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
         go->transform()->SetLocalScale(Vector3::one() * 0.2f);
         return Tween::Scale(go->transform(), 1.0f, 0.3f).SetEase(engine::Ease::OutCubic);
     };
-    for (const char* fx : {"dianji1", "dianji2"})
-        SetActive(GameObject::Find(fx), true);
-    if (modelObj)
-        popIn(modelObj).OnComplete([this]
-                                   { Invoke("SetInvokeEmitter", 0.2f, [this] { SetInvokeEmitter(); }); });
-    else
-        Invoke("SetInvokeEmitter", 0.5f, [this] { SetInvokeEmitter(); });
+    for (GameObject* fx : {dianji1, dianji2})
+        SetActive(fx, true);
+    engine::TweenHandle mouldIn = modelObj ? popIn(modelObj) : engine::TweenHandle{};
     GameObject* lidAnchor = SceneMouldLidAnchor();
     libObj = engine::Prefab::Instantiate(lidFolder + name, lidAnchor ? lidAnchor->transform() : nullptr);
     if (libObj) popIn(libObj);
@@ -329,6 +325,10 @@ engine::Routine GameManager::ShowMouldInvoke(int modelType)
                 placeMarker(curTasteTip, child, {0, -174, 0});
             }
     }
+    // The taste row comes 0.2 s after the mould has popped in.
+    co_await stages::TweenOr(*this, mouldIn, 0.3f);
+    co_await stages::After(*this, 0.2f);
+    SetInvokeEmitter();
 }
 
 void GameManager::SetInvokeEmitter()

@@ -27,13 +27,6 @@ using engine::Random;
 
 namespace
 {
-// The chocolate pool inside the bucket (bucket-local units): a floor just under the scene's chocolate
-// surface so a small batch of particles fills it to the coat's edge.
-constexpr float kDipBasinRadius = 0.52f;
-constexpr float kDipBasinBottom = 0.6f;
-constexpr float kDipBasinTop = 0.9f;
-constexpr float kDipParticleRadius = 0.05f;
-constexpr int kDipParticleBudget = 260;
 /// The HUD component on the driver's tapPanel object, when the scene has one.
 TapPanel* HudOf(GameObject* tapPanel)
 {
@@ -270,79 +263,6 @@ void GameManager::SceneEnterSoildColor()
         gs->EnterSoildColor();
     else
         stages::SetActive(EnterSoildColorPlane, true);
-}
-
-GameObject* GameManager::SceneStick() const
-{
-    return GameScene::instance ? GameScene::instance->stick : nullptr;
-}
-
-GameObject* GameManager::SceneBucket() const
-{
-    if (!GameScene::instance) return nullptr;
-    engine::Transform* t = GameScene::instance->transform()->FindDeep("Bucket");
-    return t ? t->gameObject() : nullptr;
-}
-
-GameObject* GameManager::SceneSauceCoat() const
-{
-    return GameScene::instance ? GameScene::instance->sauce : nullptr;
-}
-
-GameObject* GameManager::SceneCoatEdge() const
-{
-    // The coat's edge marker of the scenery.
-    return GameObject::Find("g1");
-}
-
-void GameManager::SceneCuiPiCutOff()
-{
-    GameScene* gs = GameScene::instance;
-    if (!gs) return;
-    if (gs->extraSauce && !gs->extraSauce->isDestroyed()) GameObject::Destroy(gs->extraSauce);
-    gs->extraSauce = nullptr;
-    gs->CuiPiCutOff(gs->popsiclePos);
-    // The coat keeps the part that went into the chocolate; the piece cut off is the part the chocolate
-    // never reached, so it stays out of sight.
-    if (gs->extraSauce) gs->extraSauce->SetActive(false);
-}
-
-void GameManager::SceneLoadSauce()
-{
-    if (GameScene* gs = GameScene::instance) gs->LoadSauce();
-    // The bucket's chocolate is a pool of the level's fluid: a basin that holds it, and an emitter that
-    // fills it once the mould opens, so the popsicle lowered into it really touches it.
-    GameObject* bucket = SceneBucket();
-    if (!bucket || chocolateEmitter) return;
-    PourFluid* fluid = EnsurePourFluid();
-    if (!fluid) return;
-    std::vector<engine::Vector3> ring;
-    for (int i = 0; i < 24; ++i)
-    {
-        float a = 2.0f * 3.14159265f * static_cast<float>(i) / 24.0f;
-        ring.emplace_back(kDipBasinRadius * std::cos(a), 0.0f, kDipBasinRadius * std::sin(a));
-    }
-    if (!fluid->AddCavity(bucket->transform(), ring, kDipBasinBottom, kDipBasinTop))
-    {
-        engine::Log::Error("Bucket: the chocolate basin could not be made");
-        return;
-    }
-    chocolateEmitter = engine::Prefab::Instantiate("EmitterPrefab/Emitter", bucket->transform());
-    if (!chocolateEmitter) return;
-    chocolateEmitter->name = "ChocolateEmitter";
-    chocolateEmitter->transform()->SetLocalPosition({0, kDipBasinTop + 0.3f, 0});
-    if (auto* pour = chocolateEmitter->GetComponent<PourEmitter>())
-    {
-        engine::FluidMaterial m = pour->material;
-        m.particleRadius = kDipParticleRadius;
-        m.viscosity = 0.6f;
-        pour->SetMaterial(m);
-        pour->budget = kDipParticleBudget;
-        pour->SetColor(engine::Color::FromBytes(0x6B, 0x3A, 0x22, 0xFF));
-    }
-    else
-        engine::Log::Error("EmitterPrefab/Emitter has no PourEmitter");
-    chocolateEmitter->SetActive(false);
 }
 
 GameObject* GameManager::SceneMouldBottom() const

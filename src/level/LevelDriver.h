@@ -3,9 +3,12 @@
 // components) may read and call on it. They include this header, never the driver's own, so the driver
 // can include theirs without an include loop forming.
 
+#include "engine/tween/TweenHandle.h"
 #include "level/LevelState.h"
 #include "sdk/EventMap.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine
@@ -13,8 +16,10 @@ namespace engine
 class Component;
 }
 class DessertStages;
-class MouldSliderController;
+class GameData;
 struct RewardLevel;
+class MouldSliderController;
+class PourFluid;
 
 class LevelDriver : public LevelIdentity,
                     public OpenMouldWindow,
@@ -83,16 +88,38 @@ public:
     virtual void ChooseToShakeBtn() = 0;
     /// Gives a lever of the cream machine a taste colour.
     virtual void LeverSetColor(int index, const engine::Color& color) = 0;
-    // What a dessert's stages ask of the HUD and of the level's end.
+    /// The level's game data (the driver keeps it alive while the level runs).
+    virtual GameData& Data() = 0;
+    virtual void ShowOffPopsicle() = 0;
+    virtual void DestoryEmitters() = 0;
+    virtual void DestoryUnTriggerSeasoning() = 0;
+    /// The component that steps the level's fluid, made with a solver when the scene has none.
+    virtual PourFluid* EnsurePourFluid() = 0;
+
+    // What the stages ask of the HUD. Each call records the request in stageHud, so the built-in player and
+    // the tests can read it with or without the HUD in the scene.
+    virtual void HudShowHoldHint(bool isShown, const std::string& text = {}) = 0;
+    virtual void HudShowToNext(bool isShown) = 0;
     virtual void HudShowSlider(bool isShown) = 0;
     virtual MouldSliderController* HudSlider() const = 0;
     virtual void HudShowFinishBtn(bool isShown) = 0;
-    /// A timing title for a window's value, or the pour's rating for a negative one.
+    virtual void HudShowDipInstruction(bool isShown) = 0;
+    virtual void HudShowDone(bool isShown) = 0;
+    /// The rating shown over the HUD: a window's timing (0 to 1), or the pour's percentage when negative.
     virtual void HudCelebration(float value) = 0;
     virtual void HudShowTargetBackdrop(bool isShown) = 0;
     /// The dessert goes to the guest once the halves' clip (of the given length) has played.
     virtual engine::Routine ExitSoildScene(engine::GameObject* snapperHead, engine::GameObject* snapperTail,
                                            float clipLength) = 0;
+    // What the stages ask of the scene staging; each does nothing without it.
+    virtual engine::GameObject* ScenePopsicleAnchor() const = 0;
+    virtual engine::GameObject* SceneMouldHolder() const = 0;
+    /// Opens the mould box; without the box the opening step still comes, after the tween's time.
+    virtual engine::TweenHandle SceneOpenMouldBase(std::function<void()> onOpen) = 0;
+    virtual void SceneIncreaseFire(bool isOn) = 0;
+    /// Hands the particle renderers of OPRS to the camera that draws the fluid.
+    virtual void SceneMainCameraAddParticle() = 0;
+
     /// The cream stream reached the cone's end point: the cream follows it from now on.
     void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }
     /// Kept for the callers that name their events this way; these reach no channel.

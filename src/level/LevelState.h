@@ -248,6 +248,15 @@ struct SceneRefs
     engine::GameObject* SeasoningParent = nullptr;
     engine::GameObject* tapPanel = nullptr;
     engine::FluidSolver* os = nullptr; // the scene's fluid solver, when the scene has one
+    // Found by name when the level scene loads (level/LevelSceneNames.h), inactive objects included.
+    engine::GameObject* mubiaoxuegao = nullptr; // shown over the closed box until the first tap
+    engine::GameObject* dianji1 = nullptr;      // the bursts as the mould appears
+    engine::GameObject* dianji2 = nullptr;
+    engine::GameObject* closeFx = nullptr;   // the lid closes
+    engine::GameObject* douDongFx = nullptr; // the mould shakes while the finger is held
+    engine::GameObject* Bucket = nullptr;    // the dip's chocolate bucket
+    engine::GameObject* g1 = nullptr;        // the dip's coat-edge markers
+    engine::GameObject* g2 = nullptr;
 };
 
 /// The popsicle stages' objects and what they asked the HUD to show.

@@ -51,7 +51,7 @@ nlohmann::json DipSection(const LevelDriver& gm)
 {
     engine::GameObject* line = gm.popsicle ? gm.popsicle->targetLine : nullptr;
     engine::GameObject* anchor = GameScene::instance ? GameScene::instance->popsiclePos : nullptr;
-    return {{"edgeY", HeightOf(engine::GameObject::Find("g1"))},
+    return {{"edgeY", HeightOf(gm.g1)},
             {"lineY", HeightOf(line)},
             {"anchorY",
              anchor ? nlohmann::json(anchor->transform()->localPosition().y) : nlohmann::json(nullptr)},

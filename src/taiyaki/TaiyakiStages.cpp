@@ -201,7 +201,7 @@ void TaiyakiStages::StopFire()
 // ---------------------------------------------------------------------------------------------------------
 // The bake.
 
-bool TaiyakiStages::InsertWood()
+engine::Routine TaiyakiStages::InsertWoodSequence()
 {
     // The pan goes onto the cooktop; the scene staging sets the baking phase when the camera has followed.
     if (GameScene* gs = GameScene::instance)
@@ -216,10 +216,10 @@ bool TaiyakiStages::InsertWood()
     }
     SetCooktopProgress(0);
     driver.HudShowTargetBackdrop(false);
-    return true;
+    co_return;
 }
 
-bool TaiyakiStages::FreezeStart()
+void TaiyakiStages::FreezeStart()
 {
     if (GameScene* gs = GameScene::instance) gs->IncreaseFire(true);
     isFireStrong = true;
@@ -230,10 +230,9 @@ bool TaiyakiStages::FreezeStart()
     }
     if (MouldController* pan = Pan(); pan && pan->shakeAni) pan->shakeAni->SetEnabled(true);
     driver.isReduceFreezing = false;
-    return true;
 }
 
-bool TaiyakiStages::Freezing()
+void TaiyakiStages::Freezing()
 {
     // A finger that came down over the HUD starts the heat on its first move.
     if (!IsShaking()) FreezeStart();
@@ -256,14 +255,13 @@ bool TaiyakiStages::Freezing()
         float ratio = Ratio();
         SetCooktopProgress(ratio);
         if (driver.openMouldFrontGoodValue - ratio < 0.01f) driver.isCanOpenMould = true;
-        return true;
+        return;
     }
     // The bake time is up: the cake comes out whatever the frame skipped over.
     SetCooktopProgress(1);
     driver.isCanOpenMould = true;
     driver.gp = GamePhase::Waiting;
     FreezingClick();
-    return true;
 }
 
 void TaiyakiStages::FreezingUp()
@@ -279,7 +277,7 @@ void TaiyakiStages::BeforeFreezingClick()
     if (MouldController* pan = Pan()) pan->SnapperBakeFinish();
 }
 
-bool TaiyakiStages::FreezingClick()
+void TaiyakiStages::FreezingClick()
 {
     float ratio = Ratio();
     int judged = BakeJudge::Degree(ratio, driver.openMouldPerfectValue, driver.openMouldFailValue);
@@ -294,7 +292,7 @@ bool TaiyakiStages::FreezingClick()
         driver.MouldShakePos->transform()->SetRotation(engine::Quaternion::identity());
     }
     driver.HudShowFinishBtn(false);
-    if (!driver.isCanOpenMould || isBakeJudged) return true;
+    if (!driver.isCanOpenMould || isBakeJudged) return;
     isBakeJudged = true;
     degree = judged;
 
@@ -311,7 +309,6 @@ bool TaiyakiStages::FreezingClick()
     SDKManager::LogDesignEvent(
         "um_g_open_mould",
         {"um_g_current_level", PreferenceStore::GetInt(G::GAME_LEVEL, 1), "um_g_event_status", "Success"});
-    return true;
 }
 
 void TaiyakiStages::ReduceSnapperBakeTime()

@@ -30,12 +30,11 @@ public:
     void InitStages() override;
 
     // The bake.
-    bool InsertWood() override;
-    bool FreezeStart() override;
-    bool Freezing() override;
+    void FreezeStart() override;
+    void Freezing() override;
     void FreezingUp() override;
     void BeforeFreezingClick() override;
-    bool FreezingClick() override;
+    void FreezingClick() override;
     void ReduceSnapperBakeTime() override;
 
     // The cake.
@@ -57,6 +56,10 @@ public:
     std::shared_ptr<engine::Texture2D> cutFaceTexture;
     float sliceClipLength = -1;
     engine::GameObject* halvesParent = nullptr;
+
+protected:
+    /// The pan goes onto the cooktop in place of the stick.
+    engine::Routine InsertWoodSequence() override;
 
 private:
     bool isBakeJudged = false;

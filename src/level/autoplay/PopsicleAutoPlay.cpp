@@ -80,7 +80,7 @@ bool PopsicleAutoPlay::Freeze(AutoPlayer& player, GameManager& gm, float deltaTi
 
 bool PopsicleAutoPlay::Dip(AutoPlayer& player, GameManager& gm, float deltaTime)
 {
-    engine::GameObject* edge = engine::GameObject::Find("g1");
+    engine::GameObject* edge = gm.g1;
     engine::GameObject* line = gm.popsicle ? gm.popsicle->targetLine : nullptr;
     TapPanel* panel = gm.tapPanel ? gm.tapPanel->GetComponent<TapPanel>() : nullptr;
     // Each press that ends without reaching the line counts; a dip that cannot get there (no scene
