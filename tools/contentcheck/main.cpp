@@ -8,6 +8,7 @@
 #include "desserts/UpgradeContent.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "sundae/SundaeContent.h"
 
 #include <cstdio>
 #include <exception>
@@ -60,6 +61,8 @@ int Run(int argc, char** argv)
             for (ContentProblem& p : pots::CheckContent(*gd))
                 problems.push_back(std::move(p));
             for (ContentProblem& p : upgrades::CheckContent(*gd))
+                problems.push_back(std::move(p));
+            for (ContentProblem& p : sundae::CheckContent(*gd))
                 problems.push_back(std::move(p));
         }
     }
