@@ -185,6 +185,22 @@ double ResultBar(const json& d, int bar)
     return -1;
 }
 
+/// Whether the dump shows an image under the path.
+bool HasImageUnder(const json& d, const std::string& path)
+{
+    for (const json& image : d["images"])
+        if (image["path"].get<std::string>().rfind(path, 0) == 0) return true;
+    return false;
+}
+
+/// Whether the dump shows a text at the path.
+bool HasTextAt(const json& d, const std::string& path)
+{
+    for (const json& text : d["texts"])
+        if (text["path"] == path) return true;
+    return false;
+}
+
 /// Plays recipe 1 by hand from the first tap to the cup choice; returns when the glass buttons take a press.
 double ToCupChoice(SundaeRun& run)
 {
@@ -372,25 +388,25 @@ TEST(SundaePlay, TheRightCupAndDecorationFillTheShapeBarAndWrongOnesLeaveItEmpty
         double t = ToCupChoice(run);
         int glass = RowButton(run.At(t), "GameMcFlurryGlassName", "glass1", c.isRight);
         ASSERT_GE(glass, 0);
-        // Three presses on the row still make one cup.
-        for (int k = 0; k < 3; ++k)
-            run.Click(t + k * 2 * kFrame,
-                      "Canvas/TapPanel/GlassButtons/Button" + std::to_string((glass + k) % 3));
+        run.Click(t, "Canvas/TapPanel/GlassButtons/Button" + std::to_string(glass));
         double spoonAt = t + 2.2;
         json d = run.At(spoonAt);
         EXPECT_EQ(Phase(d), "McChooseSpoon");
         EXPECT_EQ(d["prefs"]["GameResultGlass"], c.grade);
+        EXPECT_FALSE(HasImageUnder(d, "Canvas/TapPanel/GlassButtons/")) << "the cup row went with its press";
+        EXPECT_TRUE(HasImageUnder(d, "Canvas/TapPanel/SpoonButtons/")) << "the decoration row is up";
+        EXPECT_TRUE(HasTextAt(d, "Canvas/TapPanel/SpoonTipsBox/spoonTips")) << "with its prompt";
         int spoon = RowButton(d, "GameMcFlurrySpoonName", "spoon1", c.isRight);
         ASSERT_GE(spoon, 0);
         run.Click(spoonAt, "Canvas/TapPanel/SpoonButtons/Button" + std::to_string(spoon));
-        run.Click(spoonAt + 2 * kFrame,
-                  "Canvas/TapPanel/SpoonButtons/Button" + std::to_string((spoon + 1) % 3));
-        double locate = PhaseStart(run.At(spoonAt + 2), "McLocateSpoon");
+        d = run.At(spoonAt + 2);
+        double locate = PhaseStart(d, "McLocateSpoon");
         ASSERT_GT(locate, 0) << "the timing bar runs";
+        EXPECT_FALSE(HasImageUnder(d, "Canvas/TapPanel/SpoonButtons/")) << "the row leaves the cup in view";
         run.HoldFrames(locate + 0.5, 1);
         d = run.At(locate + 14);
         EXPECT_EQ(d["prefs"]["GameResultGlass"], c.grade);
-        EXPECT_EQ(d["prefs"]["GameResultSpoon"], c.grade) << "the second decoration press was ignored";
+        EXPECT_EQ(d["prefs"]["GameResultSpoon"], c.grade);
         EXPECT_NEAR(ResultBar(d, 0), c.shapeBar, 1e-3) << "the shape bar";
         EXPECT_GT(PhaseStart(d, "Waiting"), locate) << "the tap was taken";
         for (const json& line : d["log"])
