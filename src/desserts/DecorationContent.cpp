@@ -1,6 +1,7 @@
 #include "desserts/DecorationContent.h"
 
 #include "data/NumberText.h"
+#include "desserts/TemplateContent.h"
 #include "engine/resources/Resources.h"
 
 #include <fstream>
@@ -11,22 +12,39 @@ namespace decoration
 {
 namespace
 {
-std::optional<nlohmann::json> ReadTemplate(const std::string& path)
-{
-    std::optional<std::filesystem::path> file = engine::Resources::Find(path, {".json"});
-    if (!file) return std::nullopt;
-    std::ifstream in(*file);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.contains("root") || !j["root"].is_object()) return std::nullopt;
-    return j["root"];
-}
+using content::ReadTemplate;
 
 bool HasComponent(const nlohmann::json& object, const char* type, const char* field)
 {
-    if (!object.contains("components") || !object["components"].is_array()) return false;
-    for (const auto& c : object["components"])
-        if (c.is_object() && c.value("type", std::string()) == type && c.contains(field)) return true;
-    return false;
+    const nlohmann::json* c = content::Component(object, type);
+    return c && c->contains(field);
+}
+
+/// The HUD's timing bar: its zones and arrow, and the placement hint the tap hides.
+void CheckTimingBar(std::vector<ContentProblem>& problems)
+{
+    const char* where = "UIPrefab/Canvas TapPanel";
+    std::optional<nlohmann::json> canvas = ReadTemplate("UIPrefab/Canvas");
+    const nlohmann::json* panel = canvas ? content::Child(*canvas, "TapPanel") : nullptr;
+    const nlohmann::json* hud = panel ? content::Component(*panel, "TapPanel") : nullptr;
+    if (!hud)
+    {
+        problems.push_back({where, "the HUD has no TapPanel"});
+        return;
+    }
+    if (!content::Referenced(*canvas, *hud, "decorationTipBg"))
+        problems.push_back({where, "TapPanel.decorationTipBg (the placement hint) names no object"});
+    const nlohmann::json* bar = content::Referenced(*canvas, *hud, "decorateSliderController");
+    const nlohmann::json* slider = bar ? content::Component(*bar, "DecorateSliderController") : nullptr;
+    if (!slider)
+    {
+        problems.push_back({where, "TapPanel.decorateSliderController has no DecorateSliderController"});
+        return;
+    }
+    for (const char* field : {"frontGoodTiao", "perfectTiao", "backGoodTiao", "endWhiteTiao", "jiantou"})
+        if (!content::Referenced(*canvas, *slider, field))
+            problems.push_back(
+                {where, std::string("DecorateSliderController.") + field + " names no object"});
 }
 
 template <class Table>
@@ -93,6 +111,7 @@ std::vector<ContentProblem> CheckContent(const GameData& gd)
     }
     CheckDecorations("mcSpoons", gd.mcSpoons, "McSpoon/", problems);
     CheckDecorations("coneIceCreamSpoons", gd.coneIceCreamSpoons, "ConeIceCreamSpoon/", problems);
+    CheckTimingBar(problems);
     return problems;
 }
 } // namespace decoration

@@ -83,8 +83,10 @@ void DecorationStages::ChooseGlassButtonOnClick(int glassType)
     driver.CountPressForAds();
     if (TapPanel* hud = TapPanel::instance)
     {
+        // The row goes with its prompt: the HUD keeps the prompt in a box of its own beside the row.
         HideParent(hud->glassTips);
         PressAnimation(hud->GlassButtons);
+        SetActive(hud->GlassButtons, false);
     }
     driver.Host().StartRoutine(ShowGlassInvoke(glassType));
 }
@@ -148,6 +150,9 @@ engine::Routine DecorationStages::ShowGlassInvoke(int modelType)
     {
         hud->InitSpoonUI();
         SetActive(hud->SpoonButtons, true);
+        if (hud->spoonTips)
+            if (engine::Transform* box = hud->spoonTips->transform()->parent())
+                box->gameObject()->SetActive(true);
     }
 }
 
@@ -161,6 +166,7 @@ void DecorationStages::ChooseSpoonButtonOnClick(int spoonType)
     {
         HideParent(hud->spoonTips);
         PressAnimation(hud->SpoonButtons);
+        SetActive(hud->SpoonButtons, false);
     }
     driver.Host().StartRoutine(ShowSpoonInvoke(spoonType));
 }

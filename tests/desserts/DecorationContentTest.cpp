@@ -4,6 +4,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "support/RunGame.h"
 
 #include <filesystem>
 #include <fstream>
@@ -69,5 +70,38 @@ TEST_F(DecorationContentTest, MissingContentIsReportedByRow)
         << all;
     EXPECT_NE(all.find("coneIceCreamSpoons[4] id 5: the decoration template"), std::string::npos) << all;
     EXPECT_EQ(all.find("mcSpoons[0]"), std::string::npos) << all;
+}
+
+// A HUD whose timing bar lost its arrow and whose placement hint is gone is reported by field.
+TEST_F(DecorationContentTest, ATimingBarWithoutItsPartsIsReported)
+{
+    const std::filesystem::path resources = std::filesystem::path(SWEET_SOURCE_DIR) / "resources";
+    std::ifstream in(resources / "UIPrefab" / "Canvas.json");
+    nlohmann::json canvas = nlohmann::json::parse(in);
+    for (auto& panel : canvas["root"]["children"])
+        if (panel["name"] == "TapPanel")
+        {
+            for (auto& c : panel["components"])
+                if (c["type"] == "TapPanel") c["decorationTipBg"] = {{"ref", "TapPanel/NoHint"}};
+            for (auto& child : panel["children"])
+                if (child["name"] == "DecorateSlider")
+                    for (auto& c : child["components"])
+                        if (c["type"] == "DecorateSliderController") c.erase("jiantou");
+        }
+    sweet::test::TempDir dir;
+    std::filesystem::create_directories(dir / "UIPrefab");
+    dir.Write("UIPrefab/Canvas.json", canvas.dump());
+    engine::Resources::SetSearchPaths(
+        {dir.path, resources, std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
+    const std::string all = Joined(Check());
+    EXPECT_NE(
+        all.find("UIPrefab/Canvas TapPanel: TapPanel.decorationTipBg (the placement hint) names no object"),
+        std::string::npos)
+        << all;
+    EXPECT_NE(all.find("UIPrefab/Canvas TapPanel: DecorateSliderController.jiantou names no object"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("perfectTiao"), std::string::npos) << all;
+    engine::Resources::SetSearchPaths({resources, std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "level/LevelSceneFixture.h"
 #include "sundae/SundaeStages.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace sundaetest
@@ -96,7 +97,7 @@ protected:
         Frames(frames);
         Up();
     }
-    void HoldSeconds(float seconds) { Hold(static_cast<int>(seconds * 30 + 0.5f)); }
+    void HoldSeconds(float seconds) { Hold(static_cast<int>(std::lround(seconds * 30))); }
 
     /// Pours every taste for its 3 s and a little more, then presses the move-on button.
     void PourAll()

@@ -272,3 +272,27 @@ TEST_F(SundaeScene, CreamRemovalCopesWithFewParticlesAndNoCream)
     EXPECT_GE(gm()->particleIndex, 0);
     EXPECT_EQ(cream->ActiveParticleCount(), count - 2);
 }
+
+// A retry carries no global level record: the cone's toppings still follow the level's own dessert.
+TEST_F(SundaeScene, ARetriedConeStillTopsAsACone)
+{
+    Open(WithLevel(3, 3));
+    gm()->BtnOnClickRetryLevel();
+    Seconds(4.5f);
+    ASSERT_NE(gm(), nullptr);
+    ASSERT_EQ(gm()->gp, GamePhase::StartOpenMould);
+    ASSERT_TRUE(gm()->IsMakeConeIceCream());
+    ASSERT_EQ(gm()->globalLevelData.type, 0) << "the retried level has no global record";
+    gm()->StartOpenMould();
+    Seconds(0.8f);
+    ASSERT_NE(st().cup, nullptr);
+    EXPECT_TRUE(st().cup->isConeLevel) << "landed toppings stay on a cone";
+    st().EnterToppings();
+    Seconds(0.9f);
+    TapBottle(0);
+    Seconds(0.9f);
+    ASSERT_TRUE(gm()->isSelectMcBottle);
+    const engine::Vector3 point = st().cup->mcSeasoningPoint->transform()->position();
+    const engine::Vector3 bottle = gm()->curMcSeasoningBottle->transform()->position();
+    EXPECT_NEAR(bottle.y - point.y, 0.5f, 1e-3f) << "the cone's bottle stands 0.5 over the topping point";
+}

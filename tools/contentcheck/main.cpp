@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "level/LevelSceneNames.h"
+#include "sundae/SundaeContent.h"
 
 #include <cstdio>
 #include <exception>
@@ -63,6 +64,8 @@ int Run(int argc, char** argv)
             for (ContentProblem& p : upgrades::CheckContent(*gd))
                 problems.push_back(std::move(p));
             for (ContentProblem& p : levelscene::CheckContent())
+                problems.push_back(std::move(p));
+            for (ContentProblem& p : sundae::CheckContent(*gd))
                 problems.push_back(std::move(p));
         }
     }

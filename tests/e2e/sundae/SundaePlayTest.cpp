@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 using nlohmann::json;
 using sweet::test::RunGame;
@@ -23,13 +24,14 @@ constexpr double kFrame = 1.0 / 30.0;
 class SundaeRun
 {
 public:
-    explicit SundaeRun(int recipe)
+    explicit SundaeRun(int recipe, const std::function<void(json&)>& edit = {})
     {
         std::ifstream in(std::string(SWEET_SOURCE_DIR) + "/resources/data/game_data.json");
         json d = json::parse(in);
         d["globalLevelDatas"][0]["type"] = 2;
         d["globalLevelDatas"][0]["levelDatasId"] = recipe;
         d["adsConfig"]["masterSwitch"] = 0;
+        if (edit) edit(d);
         std::ofstream(dir / "sundae_levels.json") << d.dump();
     }
 
@@ -154,6 +156,64 @@ double PickBottle(SundaeRun& run, double t, const std::string& name, double& cup
     cupX = cup[0].get<double>();
     cupY = cup[1].get<double>();
     return t + 0.8 + kFrame;
+}
+
+/// The time of the last start of a phase in the run's record, or a negative time.
+double PhaseStart(const json& d, const std::string& phase)
+{
+    double at = -1;
+    for (const json& p : d["phases"])
+        if (p[1] == phase) at = p[0].get<double>() * kFrame;
+    return at;
+}
+
+/// The row button whose saved name is (or, with isWanted false, is not) the given one.
+int RowButton(const json& d, const std::string& key, const std::string& name, bool isWanted)
+{
+    for (int i = 0; i < 3; ++i)
+        if ((d["prefs"].value(key + std::to_string(i), std::string()) == name) == isWanted) return i;
+    return -1;
+}
+
+/// The fill of the result card's bar (0 shape, 1 flavour, 2 skill).
+double ResultBar(const json& d, int bar)
+{
+    const std::string path =
+        "Canvas/TapPanel/ResultPanel/Card/ProgressGroup/Bar" + std::to_string(bar) + "/Back/Fill";
+    for (const json& image : d["images"])
+        if (image["path"] == path) return image["fill"].get<double>();
+    return -1;
+}
+
+/// Whether the dump shows an image under the path.
+bool HasImageUnder(const json& d, const std::string& path)
+{
+    for (const json& image : d["images"])
+        if (image["path"].get<std::string>().rfind(path, 0) == 0) return true;
+    return false;
+}
+
+/// Whether the dump shows a text at the path.
+bool HasTextAt(const json& d, const std::string& path)
+{
+    for (const json& text : d["texts"])
+        if (text["path"] == path) return true;
+    return false;
+}
+
+/// Plays recipe 1 by hand from the first tap to the cup choice; returns when the glass buttons take a press.
+double ToCupChoice(SundaeRun& run)
+{
+    double t = ToBottles(run);
+    double x = 0, y = 0;
+    t = PickBottle(run, t, "1", x, y);
+    run.HoldFrames(t, 150, x, y);
+    double stir = PhaseStart(run.At(t + 150 * kFrame + 3), "McShaking");
+    EXPECT_GT(stir, 0) << "the stirring began";
+    run.HoldFrames(stir + 0.2, 100);
+    double glass = PhaseStart(run.At(stir + 0.2 + 100 * kFrame + 1.5), "McChooseGlass");
+    EXPECT_GT(glass, 0) << "the cup choice began";
+    return glass + 1.2;
 }
 } // namespace
 
@@ -309,6 +369,131 @@ TEST(SundaePlay, TheBuiltInPlayerPlaysASundaeFromTheFirstTapToTheNextLevel)
     EXPECT_EQ(d["prefs"]["GameResultGlass"], 1) << "the level's cup";
     EXPECT_EQ(d["prefs"]["GameResultSpoon"], 1) << "the level's decoration";
     EXPECT_EQ(d["prefs"]["GameCurSkill"], 0) << "placed in the good range";
+    for (const json& line : d["log"])
+        EXPECT_NE(line["level"], "error") << line["text"];
+}
+
+TEST(SundaePlay, TheRightCupAndDecorationFillTheShapeBarAndWrongOnesLeaveItEmpty)
+{
+    struct Case
+    {
+        bool isRight;
+        int grade;
+        double shapeBar;
+    };
+    for (const Case& c : {Case{true, 1, 1.0}, Case{false, 0, 0.0}})
+    {
+        SCOPED_TRACE(c.isRight ? "the level's cup and decoration" : "others");
+        SundaeRun run(1); // glass1 and spoon1
+        double t = ToCupChoice(run);
+        int glass = RowButton(run.At(t), "GameMcFlurryGlassName", "glass1", c.isRight);
+        ASSERT_GE(glass, 0);
+        run.Click(t, "Canvas/TapPanel/GlassButtons/Button" + std::to_string(glass));
+        double spoonAt = t + 2.2;
+        json d = run.At(spoonAt);
+        EXPECT_EQ(Phase(d), "McChooseSpoon");
+        EXPECT_EQ(d["prefs"]["GameResultGlass"], c.grade);
+        EXPECT_FALSE(HasImageUnder(d, "Canvas/TapPanel/GlassButtons/")) << "the cup row went with its press";
+        EXPECT_TRUE(HasImageUnder(d, "Canvas/TapPanel/SpoonButtons/")) << "the decoration row is up";
+        EXPECT_TRUE(HasTextAt(d, "Canvas/TapPanel/SpoonTipsBox/spoonTips")) << "with its prompt";
+        int spoon = RowButton(d, "GameMcFlurrySpoonName", "spoon1", c.isRight);
+        ASSERT_GE(spoon, 0);
+        run.Click(spoonAt, "Canvas/TapPanel/SpoonButtons/Button" + std::to_string(spoon));
+        d = run.At(spoonAt + 2);
+        double locate = PhaseStart(d, "McLocateSpoon");
+        ASSERT_GT(locate, 0) << "the timing bar runs";
+        EXPECT_FALSE(HasImageUnder(d, "Canvas/TapPanel/SpoonButtons/")) << "the row leaves the cup in view";
+        run.HoldFrames(locate + 0.5, 1);
+        d = run.At(locate + 14);
+        EXPECT_EQ(d["prefs"]["GameResultGlass"], c.grade);
+        EXPECT_EQ(d["prefs"]["GameResultSpoon"], c.grade);
+        EXPECT_NEAR(ResultBar(d, 0), c.shapeBar, 1e-3) << "the shape bar";
+        EXPECT_GT(PhaseStart(d, "Waiting"), locate) << "the tap was taken";
+        for (const json& line : d["log"])
+            EXPECT_NE(line["level"], "error") << line["text"];
+    }
+}
+
+TEST(SundaePlay, TheBuiltInPlayersDecorationIsJudgedWhereItLetsGo)
+{
+    struct Case
+    {
+        const char* release; // nullptr: the player's own aim
+        int skill;
+        int stars;
+        const char* title;
+    };
+    for (const Case& c : {Case{nullptr, 0, 3, "UISprites/title_perfect_en"},
+                          Case{"0.35", 0, 3, "UISprites/title_good_en"}, Case{"0.8", 1, 2, ""}})
+    {
+        SCOPED_TRACE(c.release ? c.release : "the perfect aim");
+        SundaeRun run(1); // limits 0.3, 0.45, 0.6, 0.75
+        std::vector<std::string> args = {"--headless",
+                                         "--save-dir",
+                                         (run.dir / "save").string(),
+                                         "--game-data",
+                                         (run.dir / "sundae_levels.json").string(),
+                                         "--autoplay",
+                                         "1",
+                                         "--dump",
+                                         (run.dir / "out.json").string()};
+        if (c.release)
+        {
+            args.push_back("--autoplay-release");
+            args.push_back(c.release);
+        }
+        auto r = RunGame(args, run.dir / "out.json");
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        const json& d = r.dump;
+        ASSERT_EQ(d["autoplay"].size(), 1u);
+        const json& played = d["autoplay"][0];
+        EXPECT_EQ(played["stars"], c.stars);
+        EXPECT_EQ(d["prefs"]["GameCurSkill"], c.skill);
+        ASSERT_EQ(played["timings"].size(), 1u);
+        const json& timing = played["timings"][0];
+        EXPECT_EQ(timing["stage"], "decoration");
+        EXPECT_EQ(timing["title"], c.title);
+        if (c.release)
+        {
+            EXPECT_NEAR(timing["release"].get<double>(), std::stod(c.release), 0.03);
+        }
+    }
+}
+
+TEST(SundaePlay, ASundaeWithMaterialTypeOneEndsOnceAfterItsDecoration)
+{
+    SundaeRun run(1, [](json& d) { d["mcFlurryLevelDatas"][0]["materialType"] = 1; });
+    auto r = RunGame({"--headless", "--save-dir", (run.dir / "save").string(), "--game-data",
+                      (run.dir / "sundae_levels.json").string(), "--autoplay", "1", "--dump",
+                      (run.dir / "out.json").string()},
+                     run.dir / "out.json");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const json& d = r.dump;
+    int glassChoices = 0, toppings = 0;
+    for (const json& p : d["phases"])
+    {
+        glassChoices += p[1] == "McChooseGlass";
+        toppings += p[1] == "AddMcSeasoning";
+    }
+    EXPECT_EQ(glassChoices, 1);
+    EXPECT_EQ(toppings, 1) << "no second topping step";
+    ASSERT_EQ(d["autoplay"].size(), 1u);
+    EXPECT_EQ(d["autoplay"][0]["stars"], 3);
+    EXPECT_EQ(d["prefs"]["GameLevel"], 2);
+}
+
+TEST(SundaePlay, TheShippedSundaeLevelPlaysToTheNextLevel)
+{
+    TempDir dir;
+    auto r = RunGame({"--headless", "--save-dir", (dir / "save").string(), "--pref", "GameLevel=int:8",
+                      "--autoplay", "1", "--dump", (dir / "out.json").string()},
+                     dir / "out.json");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const json& d = r.dump;
+    ASSERT_EQ(d["autoplay"].size(), 1u);
+    EXPECT_EQ(d["autoplay"][0]["dessert"], "McFlurry");
+    EXPECT_EQ(d["autoplay"][0]["stars"], 3);
+    EXPECT_EQ(d["prefs"]["GameLevel"], 9);
     for (const json& line : d["log"])
         EXPECT_NE(line["level"], "error") << line["text"];
 }
