@@ -1,5 +1,5 @@
 // The particle fluid: one game frame (1/30 s) of the poured liquids at rest in their moulds, and a dam break
-// with fixed work (6 sub-steps, 4 density iterations) on one and two threads.
+// with fixed work (6 sub-steps, 4 density iterations), each on one and two threads.
 
 #include "engine/fluid/FluidSolver.h"
 
@@ -110,6 +110,7 @@ struct GameScene
 void BM_FluidGameFrame(benchmark::State& state)
 {
     GameScene scene(static_cast<int>(state.range(0)));
+    scene.solver.SetThreadCount(static_cast<int>(state.range(1)));
     double seconds = 0;
     for (auto _ : state)
     {
@@ -120,12 +121,21 @@ void BM_FluidGameFrame(benchmark::State& state)
     const double frames = double(state.iterations());
     state.counters["particles"] = scene.particles;
     state.counters["sub_steps"] = scene.solver.SubSteps();
-    state.counters["iterations"] = scene.solver.Iterations();
+    // Not "iterations" nor "threads": the benchmark library writes its own under those keys.
+    state.counters["density_iterations"] = scene.solver.Iterations();
+    state.counters["solver_threads"] = scene.solver.ThreadCount();
     state.counters["ms_per_frame"] = 1e3 * seconds / frames;
     state.counters["particle_iterations_per_s"] =
         double(scene.particles) * scene.solver.SubSteps() * scene.solver.Iterations() * frames / seconds;
 }
-BENCHMARK(BM_FluidGameFrame)->Arg(1106)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FluidGameFrame)
+    ->ArgNames({"particles", "threads"})
+    ->Args({1106, 1})
+    ->Args({1106, 2})
+    ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// A block of nx x ny x nz particles dropped into a closed box twice as long as the block: 6 sub-steps and
 /// 4 density iterations per 1/30 s frame, 10 s simulated per benchmark iteration.
@@ -164,6 +174,7 @@ void BM_FluidDamBreak(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["particles"] = particles;
+    state.counters["solver_threads"] = threads;
     state.counters["ms_per_frame"] = 1e3 * seconds / simulated;
     state.counters["particle_iterations_per_s"] = double(particles) * 6 * 4 * simulated / seconds;
 }

@@ -18,6 +18,7 @@ GameObject::~GameObject()
     for (Transform* c : std::vector<Transform*>(transform_.children()))
         c->parent_ = nullptr;
     transform_.children_.clear();
+    ++Transform::hierarchyVersion;
     components_.clear();
 }
 
@@ -149,9 +150,13 @@ void GameObject::KeepAcrossLoads(GameObject* object)
 
 bool GameObject::activeInHierarchy() const
 {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+    if (activeVersion_ == Transform::hierarchyVersion) return activeCached_;
+    bool active = activeSelf_;
+    if (active)
+        if (const Transform* p = transform_.parent()) active = p->gameObject()->activeInHierarchy();
+    activeCached_ = active;
+    activeVersion_ = Transform::hierarchyVersion;
+    return active;
 }
 
 void GameObject::SetActive(bool value)
@@ -159,6 +164,7 @@ void GameObject::SetActive(bool value)
     if (activeSelf_ == value) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = value;
+    ++Transform::hierarchyVersion;
     PropagateActive(wasActive);
 }
 
@@ -244,7 +250,10 @@ std::string GameObject::Path() const
 {
     std::string p = name;
     for (const Transform* t = transform_.parent(); t; t = t->parent())
-        p = t->gameObject()->name + "/" + p;
+    {
+        p.insert(0, 1, '/');
+        p.insert(0, t->gameObject()->name);
+    }
     return p;
 }
 } // namespace engine

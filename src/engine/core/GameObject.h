@@ -129,6 +129,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    // activeInHierarchy as of Transform::hierarchyVersion: every component is asked it several times a frame.
+    mutable bool activeCached_ = false;
+    mutable unsigned activeVersion_ = 0;
 };
 } // namespace engine
 

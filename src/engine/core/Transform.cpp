@@ -71,6 +71,7 @@ void Transform::DetachFromParent()
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    ++hierarchyVersion;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays)
@@ -82,6 +83,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Vector3 ws = lossyScale();
     DetachFromParent();
     parent_ = newParent;
+    ++hierarchyVersion;
     if (newParent) newParent->children_.push_back(this);
     if (worldPositionStays)
     {

@@ -29,6 +29,9 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* parent() const { return parent_; }
+    /// Moves on whenever a parent or an object's own active flag changes anywhere, so that what follows
+    /// from the hierarchy (GameObject::activeInHierarchy) can be kept until then.
+    static inline unsigned hierarchyVersion = 1;
     Transform* root();
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }

@@ -30,6 +30,9 @@ bool GLRenderBackend::contextAlive = false;
 
 namespace
 {
+// Set when an upload bound a texture, vertex array or framebuffer behind the backend's state cache.
+bool bindingsTouched = false;
+
 /// A texture's GL object, remade when the texture's version changes.
 struct GLTexture : GpuResource
 {
@@ -77,16 +80,10 @@ struct MeshVertex
     uint8_t c[4];
 };
 
-struct SphereInstance
-{
-    float center[3];
-    float radius;
-    uint8_t color[4];
-};
-
 void UploadTexture2D(const Texture2D& t, GLTexture& g)
 {
     if (!g.id) glGenTextures(1, &g.id);
+    bindingsTouched = true;
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
@@ -111,6 +108,10 @@ GLTarget& EnsureTarget(const RenderTexture& rt)
         g = static_cast<GLTarget*>(rt.gpu.get());
     }
     if (g->fbo && g->version == rt.version()) return *g;
+    bindingsTouched = true;
+    // Made while a pass may be drawing (a texture sampled before its camera drew): keep its framebuffer.
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
     if (!g->fbo) glGenFramebuffers(1, &g->fbo);
     if (!g->color) glGenTextures(1, &g->color);
     if (!g->depth) glGenRenderbuffers(1, &g->depth);
@@ -129,6 +130,7 @@ GLTarget& EnsureTarget(const RenderTexture& rt)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g->depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("Render texture " + rt.name + " cannot be drawn into on this GPU");
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
     g->version = rt.version();
     return *g;
 }
@@ -142,6 +144,7 @@ GLMesh& EnsureMesh(const Mesh& m)
         g = static_cast<GLMesh*>(m.gpu.get());
     }
     if (g->vao && g->version == m.version()) return *g;
+    bindingsTouched = true;
     if (!g->vao)
     {
         glGenVertexArrays(1, &g->vao);
@@ -210,51 +213,75 @@ GLMesh& EnsureMesh(const Mesh& m)
     return *g;
 }
 
-void SetMatrix(GLProgram& p, const char* name, const Matrix4x4& m)
-{
-    glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m);
-}
-void SetColor(GLProgram& p, const char* name, Color c)
-{
-    glUniform4f(p.Uniform(name), c.r, c.g, c.b, c.a);
-}
 } // namespace
+
+void GLRenderBackend::ForgetState()
+{
+    program_ = vao_ = fbo_ = ~0u;
+    activeUnit_ = -1;
+    textures_[0] = textures_[1] = ~0u;
+    blend_ = depthTest_ = depthMask_ = cull_ = scissor_ = -1;
+    frontFace_ = 0;
+    bindingsTouched = false;
+}
 
 void GLRenderBackend::UseProgram(const GLProgram& p)
 {
+    if (p.id() == program_) return;
     ++stats_.stateChanges;
+    program_ = p.id();
     p.Use();
 }
 
 void GLRenderBackend::BindTexture(int unit, unsigned id)
 {
+    if (bindingsTouched) ForgetState();
+    if (textures_[unit] == id) return;
     ++stats_.stateChanges;
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    if (activeUnit_ != unit) glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    activeUnit_ = unit;
+    textures_[unit] = id;
     glBindTexture(GL_TEXTURE_2D, id);
 }
 
 void GLRenderBackend::BindVertexArray(unsigned vao)
 {
+    if (bindingsTouched) ForgetState();
+    if (vao_ == vao) return;
     ++stats_.stateChanges;
+    vao_ = vao;
     glBindVertexArray(vao);
 }
 
 void GLRenderBackend::BindFramebuffer(unsigned fbo)
 {
+    if (bindingsTouched) ForgetState();
+    if (fbo_ == fbo) return;
     ++stats_.stateChanges;
+    fbo_ = fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
 void GLRenderBackend::Switch(unsigned cap, bool on)
 {
+    int* known = cap == GL_DEPTH_TEST ? &depthTest_ : cap == GL_CULL_FACE ? &cull_ : &scissor_;
+    if (*known == static_cast<int>(on)) return;
     ++stats_.stateChanges;
+    *known = on;
     on ? glEnable(cap) : glDisable(cap);
 }
 
 void GLRenderBackend::SetBlend(bool on, bool additive)
 {
-    Switch(GL_BLEND, on);
-    if (!on) return;
+    int mode = on ? (additive ? 2 : 1) : 0;
+    if (blend_ == mode) return;
+    if (mode == 0 || blend_ <= 0)
+    {
+        ++stats_.stateChanges;
+        mode == 0 ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+    }
+    blend_ = mode;
+    if (mode == 0) return;
     ++stats_.stateChanges;
     if (additive)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -264,13 +291,17 @@ void GLRenderBackend::SetBlend(bool on, bool additive)
 
 void GLRenderBackend::SetDepthMask(bool on)
 {
+    if (depthMask_ == static_cast<int>(on)) return;
     ++stats_.stateChanges;
+    depthMask_ = on;
     glDepthMask(on ? GL_TRUE : GL_FALSE);
 }
 
 void GLRenderBackend::SetFrontFace(unsigned mode)
 {
+    if (frontFace_ == mode) return;
     ++stats_.stateChanges;
+    frontFace_ = mode;
     glFrontFace(mode);
 }
 
@@ -350,10 +381,21 @@ GLRenderBackend::~GLRenderBackend()
 
 bool GLRenderBackend::Init(bool es, std::string& error)
 {
-    if (!mesh_.Build("mesh", GLShaders::kMeshVertex, GLShaders::kMeshFragment, es, error)) return false;
+    for (int v = 0; v < kMeshVariants; ++v)
+        if ((v & kBump) == 0 || (v & kLit) != 0)
+            if (!BuildMeshVariant(v, es, error)) return false;
     if (!flat_.Build("flat", GLShaders::kFlatVertex, GLShaders::kFlatFragment, es, error)) return false;
     if (!sphere_.Build("sphere", GLShaders::kSphereVertex, GLShaders::kSphereFragment, es, error))
         return false;
+    flatMatrix_ = flat_.Uniform("uMatrix");
+    flatST_ = flat_.Uniform("uST");
+    flatTint_ = flat_.Uniform("uTint");
+    flatTexture_ = flat_.Uniform("uTexture");
+    sphereView_ = sphere_.Uniform("uView");
+    sphereProj_ = sphere_.Uniform("uProj");
+    sphereLightDir_ = sphere_.Uniform("uLightDirView");
+    sphereLightColor_ = sphere_.Uniform("uLightColor");
+    sphereAmbient_ = sphere_.Uniform("uAmbient");
     contextAlive = true;
     // Counting samples needs desktop GL; GLSL ES only tells whether any passed.
     canCountPixels_ = !es;
@@ -414,6 +456,36 @@ bool GLRenderBackend::Init(bool es, std::string& error)
     return true;
 }
 
+bool GLRenderBackend::BuildMeshVariant(int variant, bool es, std::string& error)
+{
+    std::string defines;
+    if (variant & kLit) defines += "#define LIT\n";
+    if (variant & kBump) defines += "#define BUMP\n";
+    if (variant & kTextured) defines += "#define TEXTURED\n";
+    MeshProgram& p = mesh_[variant];
+    if (!p.program.Build("mesh", GLShaders::kMeshVertex, defines + GLShaders::kMeshFragment, es, error))
+        return false;
+    GLProgram& g = p.program;
+    p.model = g.Uniform("uModel");
+    p.viewProj = g.Uniform("uViewProj");
+    p.normalMatrix = g.Uniform("uNormalMatrix");
+    p.lightDir = g.Uniform("uLightDir");
+    p.lightColor = g.Uniform("uLightColor");
+    p.ambient = g.Uniform("uAmbient");
+    p.mainTex = g.Uniform("_MainTex");
+    p.bumpMap = g.Uniform("_BumpMap");
+    p.color = g.Uniform("_Color");
+    p.sColor = g.Uniform("_SColor");
+    p.hColor = g.Uniform("_HColor");
+    p.rampThreshold = g.Uniform("_RampThreshold");
+    p.rampSmooth = g.Uniform("_RampSmooth");
+    p.textureScale = g.Uniform("_TextureScale");
+    p.zScale = g.Uniform("_ZScale");
+    p.mainST = g.Uniform("_MainTex_ST");
+    p.bumpST = g.Uniform("_BumpMap_ST");
+    return true;
+}
+
 GLRenderBackend::Viewport GLRenderBackend::ScreenArea() const
 {
     const engine::ScreenViewport& v = RenderSystem::viewport;
@@ -458,17 +530,25 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
 {
     stats_ = FrameStats();
     if (RenderStats::countPixels && canCountPixels_) stats_.pixels.fill(0);
+    ForgetState();
     const engine::ScreenViewport& sv = RenderSystem::viewport;
     BindFramebuffer(0);
-    Switch(GL_SCISSOR_TEST, false);
     int dw = sv.drawableWidth > 0 ? sv.drawableWidth : Screen::width;
     int dh = sv.drawableHeight > 0 ? sv.drawableHeight : Screen::height;
-    glViewport(0, 0, dw, dh);
-    // Bars around the letterboxed picture.
-    glClearColor(0, 0, 0, 1);
-    SetDepthMask(true);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SetFrontFace(GL_CW);
+    // Bars around the letterboxed picture; not needed when the first camera clears the whole drawable.
+    Viewport screen = ScreenArea();
+    const Camera* first = frame.passes.empty() ? nullptr : frame.passes.front().camera;
+    bool covered = first && !first->targetTexture && first->clearFlags == CameraClearFlags::SolidColor &&
+                   first->rect == Vector4(0, 0, 1, 1) && screen.x == 0 && screen.y == 0 && screen.w == dw &&
+                   screen.h == dh;
+    if (!covered)
+    {
+        Switch(GL_SCISSOR_TEST, false);
+        glViewport(0, 0, dw, dh);
+        glClearColor(0, 0, 0, 1);
+        SetDepthMask(true);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     for (const CameraPass& pass : frame.passes)
         DrawPass(pass, frame);
@@ -505,35 +585,51 @@ void GLRenderBackend::DrawPass(const CameraPass& pass, const RenderFrame& frame)
                 std::max(1, static_cast<int>(std::lround(r.z * static_cast<float>(target.w)))),
                 std::max(1, static_cast<int>(std::lround(r.w * static_cast<float>(target.h))))};
     glViewport(vp.x, vp.y, vp.w, vp.h);
-    Switch(GL_SCISSOR_TEST, true);
-    glScissor(vp.x, vp.y, vp.w, vp.h);
-    SetDepthMask(true);
-    if (cam->clearFlags == CameraClearFlags::SolidColor)
+    if (cam->clearFlags != CameraClearFlags::Nothing)
     {
-        Color c = cam->backgroundColor;
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Switch(GL_SCISSOR_TEST, true);
+        glScissor(vp.x, vp.y, vp.w, vp.h);
+        SetDepthMask(true);
+        if (cam->clearFlags == CameraClearFlags::SolidColor)
+        {
+            Color c = cam->backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        else
+            glClear(GL_DEPTH_BUFFER_BIT);
+        Switch(GL_SCISSOR_TEST, false);
     }
-    else if (cam->clearFlags == CameraClearFlags::Depth)
-        glClear(GL_DEPTH_BUFFER_BIT);
-    Switch(GL_SCISSOR_TEST, false);
 
     Matrix4x4 view = cam->worldToCameraMatrix();
     Matrix4x4 proj = cam->projectionMatrix();
-    Matrix4x4 viewProj = proj * view;
+    viewProj_ = proj * view;
+    Vector3 lightDir{0.3f, -0.8f, 0.5f};
+    Color lightColor = Color::white();
+    if (frame.sun)
+    {
+        lightDir = frame.sun->transform()->forward();
+        lightColor = frame.sun->color * frame.sun->intensity;
+    }
+    lightDir = lightDir.Normalized();
+    lightDir_[0] = lightDir.x, lightDir_[1] = lightDir.y, lightDir_[2] = lightDir.z;
+    lightColor_[0] = lightColor.r, lightColor_[1] = lightColor.g, lightColor_[2] = lightColor.b;
+    ambient_[0] = frame.ambient.r, ambient_[1] = frame.ambient.g, ambient_[2] = frame.ambient.b;
+    ++passSerial_;
 
     Switch(GL_DEPTH_TEST, true);
     glDepthFunc(GL_LEQUAL);
     Switch(GL_CULL_FACE, true);
     glCullFace(GL_BACK);
+    SetDepthMask(true);
     SetBlend(false);
     BeginPart(FrameStats::Opaque);
     for (const MeshRenderer* m : pass.opaque)
-        DrawMesh(*m, viewProj, frame, false);
+        DrawMesh(*m, false);
     EndPart();
-    BeginPart(FrameStats::Liquid);
     if (!pass.particles.empty())
     {
+        BeginPart(FrameStats::Liquid);
         auto drawn = GLFluidSurface::Result::Unavailable;
         if (fluid_ && RenderSettings::fluidSurface)
         {
@@ -543,117 +639,143 @@ void GLRenderBackend::DrawPass(const CameraPass& pass, const RenderFrame& frame)
             stats_.drawCalls += counts.drawCalls;
             stats_.triangles += counts.triangles;
             stats_.stateChanges += counts.stateChanges;
+            // The surface sets its own programs, targets and switches: nothing set before is known now.
+            ForgetState();
+            BindFramebuffer(fbo);
+            glViewport(vp.x, vp.y, vp.w, vp.h);
+            Switch(GL_DEPTH_TEST, true);
+            glDepthFunc(GL_LEQUAL);
+            Switch(GL_CULL_FACE, true);
+            glCullFace(GL_BACK);
+            Switch(GL_SCISSOR_TEST, false);
         }
         if (drawn == GLFluidSurface::Result::Unavailable) DrawSpheres(pass, view, proj, frame);
+        EndPart();
     }
-    EndPart();
 
     SetDepthMask(false);
-    SetBlend(true);
     BeginPart(FrameStats::Transparent);
     for (const MeshRenderer* m : pass.transparent)
-        DrawMesh(*m, viewProj, frame, true);
+        DrawMesh(*m, true);
     EndPart();
     Switch(GL_CULL_FACE, false);
-    BeginPart(FrameStats::Effects);
-    DrawLines(pass, viewProj);
-    DrawEffects(pass, viewProj);
-    for (const DrawList2D* list : pass.worldCanvases)
-        DrawList(*list, viewProj);
-    EndPart();
-    SetDepthMask(true);
-    SetBlend(false);
+    if (!pass.lines.empty() || !pass.effects.empty() || !pass.worldCanvases.empty())
+    {
+        SetBlend(true);
+        BeginPart(FrameStats::Effects);
+        DrawLines(pass, viewProj_);
+        DrawEffects(pass, viewProj_);
+        for (const DrawList2D* list : pass.worldCanvases)
+            DrawList(*list, viewProj_);
+        EndPart();
+    }
 }
 
-void GLRenderBackend::DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj, const RenderFrame& frame,
-                               bool transparent)
+void GLRenderBackend::DrawMesh(const MeshRenderer& r, bool transparent)
 {
     MeshFilter* f = r.filter();
     if (!f || !f->sharedMesh) return;
     const Mesh& mesh = *f->sharedMesh;
     GLMesh& g = EnsureMesh(mesh);
     const Matrix4x4& model = r.transform()->localToWorldMatrix();
-    Matrix4x4 normal = model.Inverse().Transpose();
-    float n3[9] = {normal(0, 0), normal(1, 0), normal(2, 0), normal(0, 1), normal(1, 1),
-                   normal(2, 1), normal(0, 2), normal(1, 2), normal(2, 2)};
     float det = model(0, 0) * (model(1, 1) * model(2, 2) - model(1, 2) * model(2, 1)) -
                 model(0, 1) * (model(1, 0) * model(2, 2) - model(1, 2) * model(2, 0)) +
                 model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
     SetFrontFace(det < 0 ? GL_CCW : GL_CW); // mirrored objects turn their windings round
-
-    UseProgram(mesh_);
-    SetMatrix(mesh_, "uModel", model);
-    SetMatrix(mesh_, "uViewProj", viewProj);
-    glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, n3);
-    Vector3 lightDir{0.3f, -0.8f, 0.5f};
-    Color lightColor = Color::white();
-    if (frame.sun)
-    {
-        lightDir = frame.sun->transform()->forward();
-        lightColor = frame.sun->color * frame.sun->intensity;
-    }
-    lightDir = lightDir.Normalized();
-    glUniform3f(mesh_.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(mesh_.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(mesh_.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    glUniform1i(mesh_.Uniform("_MainTex"), 0);
-    glUniform1i(mesh_.Uniform("_BumpMap"), 1);
-    BindVertexArray(g.vao);
+    SetBlend(transparent);
+    ++objectSerial_;
+    float n3[9];
+    bool hasNormalMatrix = false;
     for (size_t s = 0; s < g.ranges.size(); ++s)
     {
         if (g.ranges[s].second == 0) continue;
         const Material& m = r.MaterialFor(static_cast<int>(s));
-        if (m.isTransparent() != transparent && s > 0) SetBlend(m.isTransparent());
+        if (s > 0) SetBlend(m.isTransparent()); // a sub-mesh blends as its own material says
+        std::shared_ptr<Texture> mainTex = m.GetTexture("_MainTex");
         bool lit = m.shader != "Unlit";
-        glUniform1f(mesh_.Uniform("uLit"), lit ? 1.0f : 0.0f);
-        SetColor(mesh_, "_Color", m.GetColor("_Color"));
-        SetColor(mesh_, "_SColor",
-                 m.HasProperty("_SColor") ? m.GetColor("_SColor") : Color(0.62f, 0.62f, 0.72f, 1));
-        SetColor(mesh_, "_HColor", m.GetColor("_HColor"));
-        glUniform1f(mesh_.Uniform("_RampThreshold"),
-                    m.HasProperty("_RampThreshold") ? m.GetFloat("_RampThreshold") : 0.5f);
-        glUniform1f(mesh_.Uniform("_RampSmooth"),
-                    m.HasProperty("_RampSmooth") ? m.GetFloat("_RampSmooth") : 0.1f);
-        glUniform1f(mesh_.Uniform("_TextureScale"),
-                    m.HasProperty("_TextureScale") ? m.GetFloat("_TextureScale") : 1.0f);
-        glUniform1f(mesh_.Uniform("_ZScale"), m.HasProperty("_ZScale") ? m.GetFloat("_ZScale") : 1.0f);
-        Vector2 sc = m.GetTextureScale("_MainTex"), of = m.GetTextureOffset("_MainTex");
-        glUniform4f(mesh_.Uniform("_MainTex_ST"), sc.x, sc.y, of.x, of.y);
-        Vector2 bsc = m.GetTextureScale("_BumpMap"), bof = m.GetTextureOffset("_BumpMap");
-        glUniform4f(mesh_.Uniform("_BumpMap_ST"), bsc.x, bsc.y, bof.x, bof.y);
-        std::shared_ptr<Texture> bump = m.GetTexture("_BumpMap");
-        // Both made ready before binding either: a first upload binds its texture on the active unit.
-        unsigned mainId = TextureId(m.GetTexture("_MainTex").get()), bumpId = TextureId(bump.get());
-        glUniform1f(mesh_.Uniform("uHasBump"), bump ? 1.0f : 0.0f);
-        BindTexture(1, bumpId);
-        BindTexture(0, mainId);
+        std::shared_ptr<Texture> bump = lit ? m.GetTexture("_BumpMap") : nullptr;
+        int variant = (mainTex ? kTextured : 0) | (lit ? kLit : 0) | (bump ? kBump : 0);
+        MeshProgram& p = mesh_[variant];
+        // Made ready before anything is bound: a first upload binds its texture on the active unit.
+        unsigned mainId = mainTex ? TextureId(mainTex.get()) : 0;
+        unsigned bumpId = bump ? TextureId(bump.get()) : 0;
+        UseProgram(p.program);
+        if (p.passSet != passSerial_)
+        {
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj_.m);
+            glUniform3fv(p.lightDir, 1, lightDir_);
+            glUniform3fv(p.lightColor, 1, lightColor_);
+            glUniform3fv(p.ambient, 1, ambient_);
+            glUniform1i(p.mainTex, 0);
+            glUniform1i(p.bumpMap, 1);
+            p.passSet = passSerial_;
+        }
+        if (p.objectSet != objectSerial_)
+        {
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m);
+            if (lit)
+            {
+                if (!hasNormalMatrix)
+                {
+                    Matrix4x4 normal = model.Inverse().Transpose();
+                    const float v[9] = {normal(0, 0), normal(1, 0), normal(2, 0), normal(0, 1), normal(1, 1),
+                                        normal(2, 1), normal(0, 2), normal(1, 2), normal(2, 2)};
+                    std::copy(std::begin(v), std::end(v), n3);
+                    hasNormalMatrix = true;
+                }
+                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n3);
+            }
+            p.objectSet = objectSerial_;
+        }
+        Color c = m.GetColor("_Color");
+        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        if (lit)
+        {
+            Color sc = m.HasProperty("_SColor") ? m.GetColor("_SColor") : Color(0.62f, 0.62f, 0.72f, 1);
+            Color hc = m.GetColor("_HColor");
+            glUniform4f(p.sColor, sc.r, sc.g, sc.b, sc.a);
+            glUniform4f(p.hColor, hc.r, hc.g, hc.b, hc.a);
+            glUniform1f(p.rampThreshold,
+                        m.HasProperty("_RampThreshold") ? m.GetFloat("_RampThreshold") : 0.5f);
+            glUniform1f(p.rampSmooth, m.HasProperty("_RampSmooth") ? m.GetFloat("_RampSmooth") : 0.1f);
+        }
+        if (mainTex)
+        {
+            glUniform1f(p.textureScale, m.HasProperty("_TextureScale") ? m.GetFloat("_TextureScale") : 1.0f);
+            Vector2 sc = m.GetTextureScale("_MainTex"), of = m.GetTextureOffset("_MainTex");
+            glUniform4f(p.mainST, sc.x, sc.y, of.x, of.y);
+        }
+        if (bump)
+        {
+            glUniform1f(p.zScale, m.HasProperty("_ZScale") ? m.GetFloat("_ZScale") : 1.0f);
+            Vector2 bsc = m.GetTextureScale("_BumpMap"), bof = m.GetTextureOffset("_BumpMap");
+            glUniform4f(p.bumpST, bsc.x, bsc.y, bof.x, bof.y);
+            BindTexture(1, bumpId);
+        }
+        if (mainTex) BindTexture(0, mainId);
+        BindVertexArray(g.vao);
         DrawElements(static_cast<int>(g.ranges[s].second), g.ranges[s].first);
     }
-    BindVertexArray(0);
-    SetFrontFace(GL_CW);
-    if (!transparent) SetBlend(false);
 }
 
 void GLRenderBackend::DrawSpheres(const CameraPass& pass, const Matrix4x4& view, const Matrix4x4& proj,
                                   const RenderFrame& frame)
 {
-    std::vector<SphereInstance> inst;
-    FluidDrawData data;
+    sphereScratch_.clear();
     for (ParticleRenderer* p : pass.particles)
     {
-        p->GetDrawData(data);
-        for (size_t i = 0; i < data.positions.size(); ++i)
+        p->GetDrawData(drawData_);
+        for (size_t i = 0; i < drawData_.positions.size(); ++i)
         {
-            Color32 c = Color32::From(data.colors[i]);
-            inst.push_back({{data.positions[i].x, data.positions[i].y, data.positions[i].z},
-                            data.radius,
-                            {c.r, c.g, c.b, c.a}});
+            Color32 c = Color32::From(drawData_.colors[i]);
+            const Vector3& at = drawData_.positions[i];
+            sphereScratch_.push_back({{at.x, at.y, at.z}, drawData_.radius, {c.r, c.g, c.b, c.a}});
         }
     }
-    if (inst.empty()) return;
+    if (sphereScratch_.empty()) return;
     UseProgram(sphere_);
-    SetMatrix(sphere_, "uView", view);
-    SetMatrix(sphere_, "uProj", proj);
+    glUniformMatrix4fv(sphereView_, 1, GL_FALSE, view.m);
+    glUniformMatrix4fv(sphereProj_, 1, GL_FALSE, proj.m);
     Vector3 lightDir{0.3f, -0.8f, 0.5f};
     Color lightColor = Color::white();
     if (frame.sun)
@@ -662,29 +784,29 @@ void GLRenderBackend::DrawSpheres(const CameraPass& pass, const Matrix4x4& view,
         lightColor = frame.sun->color * frame.sun->intensity;
     }
     Vector3 lv = view.MultiplyVector(lightDir).Normalized();
-    glUniform3f(sphere_.Uniform("uLightDirView"), lv.x, lv.y, lv.z);
-    glUniform3f(sphere_.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(sphere_.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(sphereLightDir_, lv.x, lv.y, lv.z);
+    glUniform3f(sphereLightColor_, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(sphereAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
     BindVertexArray(sphereVao_);
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(SphereInstance)), inst.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sphereScratch_.size() * sizeof(SphereInstance)),
+                 sphereScratch_.data(), GL_STREAM_DRAW);
     Switch(GL_CULL_FACE, false);
-    DrawInstancedQuads(static_cast<int>(inst.size()));
+    DrawInstancedQuads(static_cast<int>(sphereScratch_.size()));
     Switch(GL_CULL_FACE, true);
-    BindVertexArray(0);
 }
 
 void GLRenderBackend::DrawFlat(const std::vector<Vertex2D>& v, const std::vector<uint32_t>& idx,
                                const Texture* tex, const Matrix4x4& matrix, Vector4 st, Color tint)
 {
     if (idx.empty()) return;
+    unsigned texture = TextureId(tex);
     UseProgram(flat_);
-    SetMatrix(flat_, "uMatrix", matrix);
-    glUniform4f(flat_.Uniform("uST"), st.x, st.y, st.z, st.w);
-    SetColor(flat_, "uTint", tint);
-    glUniform1i(flat_.Uniform("uTexture"), 0);
-    BindTexture(0, TextureId(tex));
+    glUniformMatrix4fv(flatMatrix_, 1, GL_FALSE, matrix.m);
+    glUniform4f(flatST_, st.x, st.y, st.z, st.w);
+    glUniform4f(flatTint_, tint.r, tint.g, tint.b, tint.a);
+    glUniform1i(flatTexture_, 0);
+    BindTexture(0, texture);
     BindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex2D)), v.data(),
@@ -693,17 +815,16 @@ void GLRenderBackend::DrawFlat(const std::vector<Vertex2D>& v, const std::vector
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
                  GL_STREAM_DRAW);
     DrawElements(static_cast<int>(idx.size()), 0);
-    BindVertexArray(0);
 }
 
 void GLRenderBackend::DrawList(const DrawList2D& list, const Matrix4x4& matrix)
 {
     if (list.indices.empty()) return;
     UseProgram(flat_);
-    SetMatrix(flat_, "uMatrix", matrix);
-    glUniform4f(flat_.Uniform("uST"), 1, 1, 0, 0);
-    SetColor(flat_, "uTint", Color::white());
-    glUniform1i(flat_.Uniform("uTexture"), 0);
+    glUniformMatrix4fv(flatMatrix_, 1, GL_FALSE, matrix.m);
+    glUniform4f(flatST_, 1, 1, 0, 0);
+    glUniform4f(flatTint_, 1, 1, 1, 1);
+    glUniform1i(flatTexture_, 0);
     BindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)),
@@ -714,10 +835,11 @@ void GLRenderBackend::DrawList(const DrawList2D& list, const Matrix4x4& matrix)
     for (const Batch2D& b : list.batches)
     {
         if (b.indexCount == 0) continue;
-        BindTexture(0, TextureId(b.texture.get()));
+        unsigned texture = TextureId(b.texture.get());
+        BindTexture(0, texture);
+        BindVertexArray(flatVao_);
         DrawElements(static_cast<int>(b.indexCount), b.firstIndex);
     }
-    BindVertexArray(0);
 }
 
 void GLRenderBackend::DrawLines(const CameraPass& pass, const Matrix4x4& viewProj)

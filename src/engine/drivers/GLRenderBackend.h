@@ -3,6 +3,7 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/drivers/GLFluidSurface.h"
 #include "engine/drivers/GLProgram.h"
+#include "engine/fluid/FluidDrawData.h"
 #include "engine/render/RenderBackend.h"
 
 #include <memory>
@@ -46,8 +47,7 @@ private:
         int x, y, w, h;
     };
     void DrawPass(const CameraPass& pass, const RenderFrame& frame);
-    void DrawMesh(const MeshRenderer& r, const Matrix4x4& viewProj, const RenderFrame& frame,
-                  bool transparent);
+    void DrawMesh(const MeshRenderer& r, bool transparent);
     void DrawSpheres(const CameraPass& pass, const Matrix4x4& view, const Matrix4x4& proj,
                      const RenderFrame& frame);
     void DrawEffects(const CameraPass& pass, const Matrix4x4& viewProj);
@@ -74,8 +74,54 @@ private:
     void BeginPart(FrameStats::Part part);
     void EndPart();
 
-    GLProgram mesh_, flat_, sphere_;
+    /// A mesh shader variant with its uniform locations, looked up once.
+    struct MeshProgram
+    {
+        GLProgram program;
+        int model = -1, viewProj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1;
+        int mainTex = -1, bumpMap = -1, color = -1, sColor = -1, hColor = -1, rampThreshold = -1;
+        int rampSmooth = -1, textureScale = -1, zScale = -1, mainST = -1, bumpST = -1;
+        unsigned passSet = 0;   // the pass whose camera and light it was last given
+        unsigned objectSet = 0; // the mesh whose placement it was last given
+    };
+    enum MeshVariant
+    {
+        kUnlit = 0,
+        kTextured = 1, // flag: samples the main texture
+        kLit = 2,
+        kBump = 4, // lit with a normal map
+        kMeshVariants = 8
+    };
+    bool BuildMeshVariant(int variant, bool es, std::string& error);
+    /// Forgets what the GPU has bound (after something bound objects behind the cache's back).
+    void ForgetState();
+
+    struct SphereInstance
+    {
+        float center[3];
+        float radius;
+        uint8_t color[4];
+    };
+    std::vector<SphereInstance> sphereScratch_;
+    FluidDrawData drawData_;
+
+    MeshProgram mesh_[kMeshVariants];
+    GLProgram flat_, sphere_;
     std::unique_ptr<GLFluidSurface> fluid_; // null where it cannot be built: spheres then
+    int flatMatrix_ = -1, flatST_ = -1, flatTint_ = -1, flatTexture_ = -1;
+    int sphereView_ = -1, sphereProj_ = -1, sphereLightDir_ = -1, sphereLightColor_ = -1, sphereAmbient_ = -1;
+    unsigned passSerial_ = 0, objectSerial_ = 0;
+    // The pass's camera and light, given to each program once a pass.
+    Matrix4x4 viewProj_;
+    float lightDir_[3] = {0, 0, 0}, lightColor_[3] = {1, 1, 1}, ambient_[3] = {0, 0, 0};
+
+    // What the GPU has set now, so that a draw sets only what differs (-1: not known).
+    unsigned program_ = ~0u, vao_ = ~0u, fbo_ = ~0u;
+    int activeUnit_ = -1;
+    unsigned textures_[2] = {~0u, ~0u};
+    int blend_ = -1; // 0 off, 1 alpha, 2 additive
+    int depthTest_ = -1, depthMask_ = -1, cull_ = -1, scissor_ = -1;
+    unsigned frontFace_ = 0;
     unsigned flatVao_ = 0, flatVbo_ = 0, flatEbo_ = 0;
     unsigned sphereVao_ = 0, sphereQuad_ = 0, sphereInstances_ = 0;
     std::vector<Vertex2D> scratch_;

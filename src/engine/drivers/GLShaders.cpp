@@ -1,7 +1,9 @@
 #include "engine/drivers/GLShaders.h"
 
 // Written to compile both as GLSL 3.30 core and GLSL ES 3.00: explicit attribute locations, no
-// layout qualifiers on uniforms, float literals with a decimal point.
+// layout qualifiers on uniforms, float literals with a decimal point. The mesh fragment shader is built
+// in variants (LIT, BUMP for a normal map, TEXTURED for a main texture): a software rasteriser runs both
+// sides of a branch, so a material pays only for what it uses.
 namespace engine::GLShaders
 {
 const char* const kMeshVertex = R"(
@@ -43,13 +45,12 @@ uniform float _RampThreshold;
 uniform float _RampSmooth;
 uniform float _TextureScale;
 uniform float _ZScale;
-uniform float uHasBump;
-uniform float uLit;
 uniform vec3 uLightDir;   // the way the light travels
 uniform vec3 uLightColor; // colour times intensity
 uniform vec3 uAmbient;
 out vec4 fragColor;
 
+#ifdef BUMP
 vec3 BumpedNormal(vec3 n)
 {
     vec3 t = texture(_BumpMap, vUV * _BumpMap_ST.xy + _BumpMap_ST.zw).xyz * 2.0 - 1.0;
@@ -69,24 +70,30 @@ vec3 BumpedNormal(vec3 n)
     float inv = inversesqrt(m);
     return normalize(mat3(T * inv, B * inv, n) * t);
 }
+#endif
 
 void main()
 {
+#ifdef TEXTURED
     vec2 uv = (vUV - 0.5) * _TextureScale + 0.5;
     vec4 albedo = texture(_MainTex, uv * _MainTex_ST.xy + _MainTex_ST.zw) * _Color * vColor;
-    if (uLit < 0.5)
-    {
-        fragColor = albedo;
-        return;
-    }
+#else
+    vec4 albedo = _Color * vColor; // what the plain white texture would give
+#endif
+#ifndef LIT
+    fragColor = albedo;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    if (uHasBump > 0.5) n = BumpedNormal(n);
+#ifdef BUMP
+    n = BumpedNormal(n);
+#endif
     float ndl = dot(n, -uLightDir) * 0.5 + 0.5;
     float half_ = max(_RampSmooth, 0.001) * 0.5;
     float ramp = smoothstep(_RampThreshold - half_, _RampThreshold + half_, ndl);
     vec3 tone = mix(_SColor.rgb, _HColor.rgb, ramp);
     fragColor = vec4(albedo.rgb * (tone * uLightColor + uAmbient), albedo.a);
+#endif
 }
 )";
 

@@ -9,9 +9,12 @@
 
 namespace engine
 {
-/// A few threads that split a loop over particles into equal contiguous ranges. Workers spin while a solver
-/// step runs (a step issues dozens of short passes, too short to wake sleeping threads for) and sleep between
-/// steps. Every range is computed exactly as on one thread, so results do not depend on the thread count.
+/// A few threads that share a loop over particles, taking chunks of it in turn until none is left: particles
+/// in dense parts of the fluid cost more than others, so equal shares would leave a thread waiting. Workers
+/// spin while a solver step runs (a step issues dozens of short passes, too short to wake sleeping threads
+/// for) and sleep between steps. Chunks start on multiples of eight, where the eight-lane kernels' blocks
+/// start on one thread, and every particle is computed as on one thread: results do not depend on the
+/// thread count.
 class FluidWorkerPool
 {
 public:
@@ -37,8 +40,8 @@ public:
 private:
     using RangeCall = void (*)(void* context, int begin, int end);
     void Run(int count, RangeCall call, void* context);
-    void WorkerLoop(int index);
-    void RunRange(int index);
+    void WorkerLoop();
+    void RunChunks();
 
     std::vector<std::thread> workers;
     std::mutex mutex;
@@ -50,5 +53,7 @@ private:
     RangeCall job = nullptr;
     void* jobContext = nullptr;
     int jobCount = 0;
+    int jobChunk = 0;
+    alignas(64) std::atomic<int> nextChunk{0};
 };
 } // namespace engine

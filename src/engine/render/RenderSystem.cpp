@@ -18,6 +18,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine
 {
@@ -71,6 +72,43 @@ void Collect(GameObject* go, Collected& out)
     for (Transform* t : go->transform()->children())
         Collect(t->gameObject(), out);
 }
+/// The six planes of a camera's view volume, pointing inwards (a, b, c, d with ax + by + cz + d >= 0 inside).
+struct Frustum
+{
+    Vector4 planes[6];
+
+    explicit Frustum(const Matrix4x4& viewProj)
+    {
+        auto row = [&](int r)
+        { return Vector4(viewProj(r, 0), viewProj(r, 1), viewProj(r, 2), viewProj(r, 3)); };
+        Vector4 w = row(3);
+        for (size_t axis = 0; axis < 3; ++axis)
+        {
+            Vector4 a = row(static_cast<int>(axis));
+            planes[2 * axis] = {w.x + a.x, w.y + a.y, w.z + a.z, w.w + a.w};
+            planes[2 * axis + 1] = {w.x - a.x, w.y - a.y, w.z - a.z, w.w - a.w};
+        }
+    }
+    /// False only when the box lies wholly outside one plane (a box near a corner may still pass).
+    bool MayShow(const Bounds& b) const
+    {
+        for (const Vector4& p : planes)
+        {
+            float reach =
+                std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0) return false;
+        }
+        return true;
+    }
+};
+
+/// A mesh with what its order is decided by, worked out once a camera.
+struct SortKey
+{
+    MeshRenderer* renderer;
+    int queue;
+    float distance;
+};
 } // namespace
 
 RenderSystem* RenderSystem::Install(Engine& engine, bool headless)
@@ -116,22 +154,29 @@ RenderFrame RenderSystem::BuildFrame() const
         CameraPass pass;
         pass.camera = c;
         Vector3 eye = c->transform()->position();
+        // What lies wholly outside the view is not submitted; opaque meshes go front to back so that the
+        // depth test spares the pixels behind them, transparent ones back to front.
+        Frustum view(c->projectionMatrix() * c->worldToCameraMatrix());
+        std::vector<SortKey> opaque, transparent;
         for (MeshRenderer* m : all.meshes)
         {
             if (!c->SeesLayer(m->gameObject()->layer)) continue;
-            (m->MaterialFor(0).isTransparent() ? pass.transparent : pass.opaque).push_back(m);
+            Bounds b = m->bounds();
+            if (!view.MayShow(b)) continue;
+            const Material& first = m->MaterialFor(0);
+            SortKey key{m, first.renderQueue, Vector3::Distance(b.center, eye)};
+            (first.isTransparent() ? transparent : opaque).push_back(key);
         }
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                         [](MeshRenderer* a, MeshRenderer* b)
-                         { return a->MaterialFor(0).renderQueue < b->MaterialFor(0).renderQueue; });
-        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                         [&](MeshRenderer* a, MeshRenderer* b)
-                         {
-                             if (a->MaterialFor(0).renderQueue != b->MaterialFor(0).renderQueue)
-                                 return a->MaterialFor(0).renderQueue < b->MaterialFor(0).renderQueue;
-                             return Vector3::Distance(a->bounds().center, eye) >
-                                    Vector3::Distance(b->bounds().center, eye);
-                         });
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const SortKey& a, const SortKey& b)
+                         { return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance; });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const SortKey& a, const SortKey& b)
+                         { return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance; });
+        for (const SortKey& k : opaque)
+            pass.opaque.push_back(k.renderer);
+        for (const SortKey& k : transparent)
+            pass.transparent.push_back(k.renderer);
         for (LineRenderer* l : all.lines)
             if (c->SeesLayer(l->gameObject()->layer)) pass.lines.push_back(l);
         for (ParticleSystem* p : all.effects)
@@ -146,6 +191,14 @@ RenderFrame RenderSystem::BuildFrame() const
 
 void RenderSystem::Render()
 {
+    // Nothing is seen headless: what each camera would draw is not worked out there.
+    static const RenderFrame nothing;
+    if (!backend_->isGpu())
+    {
+        backend_->Draw(nothing);
+        ++framesRendered_;
+        return;
+    }
     RenderFrame frame = BuildFrame();
     backend_->Draw(frame);
     ++framesRendered_;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -111,4 +112,38 @@ TEST_F(TransformTest, SetParentRefusesACycle)
     a->transform()->SetParent(b->transform());
     EXPECT_EQ(a->transform()->parent(), nullptr);
     EXPECT_EQ(b->transform()->parent(), a->transform());
+}
+
+TEST_F(TransformTest, ActiveInHierarchyFollowsEveryChangeOfFlagsAndParents)
+{
+    // A - B - C, and D on its own; each step changes the hierarchy after C was asked, so a kept answer
+    // that missed the change shows.
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a->transform());
+    GameObject* c = GameObject::Create("C", b->transform());
+    GameObject* d = GameObject::Create("D");
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool cActive, bActive;
+    };
+    const Step steps[] = {
+        {"at the start", [] {}, true, true},
+        {"the root switched off", [&] { a->SetActive(false); }, false, false},
+        {"the root back on", [&] { a->SetActive(true); }, true, true},
+        {"the middle off", [&] { b->SetActive(false); }, false, false},
+        {"C moved under D", [&] { c->transform()->SetParent(d->transform()); }, true, false},
+        {"D off", [&] { d->SetActive(false); }, false, false},
+        {"C taken out to the root", [&] { c->transform()->SetParent(nullptr); }, true, false},
+        {"C under the inactive B again", [&] { c->transform()->SetParent(b->transform()); }, false, false},
+        {"B on", [&] { b->SetActive(true); }, true, true},
+        {"C itself off", [&] { c->SetActive(false); }, false, true},
+    };
+    for (const Step& s : steps)
+    {
+        s.change();
+        EXPECT_EQ(c->activeInHierarchy(), s.cActive) << s.what;
+        EXPECT_EQ(b->activeInHierarchy(), s.bActive) << s.what;
+    }
 }

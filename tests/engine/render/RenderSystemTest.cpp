@@ -96,6 +96,23 @@ TEST_F(RenderSystemTest, TransparentMeshesGoBackToFront)
     EXPECT_TRUE(f.passes[0].opaque.empty());
 }
 
+TEST_F(RenderSystemTest, OpaqueMeshesGoFrontToBackAndWhatLiesOutsideTheViewIsLeftOut)
+{
+    Cam("Main", 0); // at the origin, looking along +z with a 60 degree view
+    MeshRenderer* far = Mesh("Far", {0, 0, 9});
+    MeshRenderer* near = Mesh("Near", {0, 0, 2});
+    MeshRenderer* mid = Mesh("Mid", {0.5f, 0, 5});
+    MeshRenderer* overlay = Mesh("Overlay", {0, 0, 20}, 0, 2450); // a later queue still comes later
+    Mesh("Behind", {0, 0, -5});
+    Mesh("Aside", {30, 0, 5});
+    Mesh("Beyond", {0, 0, 2000}); // past the far plane
+    // The view is 1.62 wide each side at 5 ahead: this cube's centre is outside it, its near side inside.
+    MeshRenderer* edge = Mesh("Edge", {2.0f, 0, 5});
+    RenderFrame f = rs->BuildFrame();
+    ASSERT_EQ(f.passes.size(), 1u);
+    EXPECT_EQ(f.passes[0].opaque, (std::vector<MeshRenderer*>{near, mid, edge, far, overlay}));
+}
+
 TEST_F(RenderSystemTest, ParticleRenderersAreDrawnOnlyByTheCameraHandedThem)
 {
     Camera* main = Cam("Main", 0);
