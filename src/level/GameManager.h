@@ -313,6 +313,7 @@ private:
     void HudShowDone(bool isShown);
     void HudCelebration(float value) override;
     void HudShowTargetBackdrop(bool isShown) override;
+    void HudShowLevelAndCoin(bool isShown);
     void HudPlaceTargetBackdrop(engine::Vector3 localPosition);
     engine::GameObject* HudMarkerLayer() const;
     void GuestHideOrderIcon();
