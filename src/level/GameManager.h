@@ -323,6 +323,7 @@ private:
     void HudSetTipIcon(const std::string& path);
     void HudShowUpgradeAndShop(bool isShown);
     void HudShowToAddSeasoning(bool isShown);
+    void HudShowLevelAndCoin(bool isShown);
     void HudPlaceTargetBackdrop(engine::Vector3 localPosition);
     engine::GameObject* HudMarkerLayer() const;
     void GuestHideOrderIcon();

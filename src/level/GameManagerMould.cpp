@@ -134,6 +134,8 @@ void GameManager::ChooseMould()
         openMouldCameraRot = cam->transform()->eulerAngles();
     }
     HudShowTargetBackdrop(true);
+    // The level and coin displays leave the top of the screen to the work (the result brings the coins back).
+    HudShowLevelAndCoin(false);
     if (IsMakePopsicle() || IsMakeSnapperBake())
     {
         if (!isHudChoiceRows) HudFillModelButtons();

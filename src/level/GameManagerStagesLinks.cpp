@@ -224,6 +224,15 @@ void GameManager::HudShowTargetBackdrop(bool isShown)
     if (TapPanel* hud = HudOf(tapPanel)) ShowPart(hud->targetFoodBg, isShown);
 }
 
+void GameManager::HudShowLevelAndCoin(bool isShown)
+{
+    if (TapPanel* hud = HudOf(tapPanel))
+    {
+        ShowPart(hud->Level, isShown);
+        ShowPart(hud->Coin, isShown);
+    }
+}
+
 void GameManager::HudPlaceTargetBackdrop(engine::Vector3 localPosition)
 {
     if (TapPanel* hud = HudOf(tapPanel))
@@ -273,6 +282,12 @@ GameObject* GameManager::SceneMouldBottom() const
 
 engine::Color GameManager::SceneRandomBackgroundColor() const
 {
+    // The scene staging's background colours, which the frozen topping layers are made in too.
+    if (GameScene* gs = GameScene::instance; gs && !gs->GetBackgroundRndColor().empty())
+    {
+        const std::vector<engine::Color>& colors = gs->GetBackgroundRndColor();
+        return colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
+    }
     static const engine::Color palette[] = {
         {1.0f, 0.8f, 0.85f, 1}, {0.75f, 0.9f, 1.0f, 1}, {1.0f, 0.95f, 0.7f, 1}, {0.8f, 1.0f, 0.8f, 1}};
     return palette[Random::Range(0, 4)];

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/fluid/FluidActor.h"
 #include "engine/fluid/FluidColliderComponent.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,11 +15,58 @@
 #include "engine/tween/Tween.h"
 #include "level/Layers.h"
 #include "level/LevelDriver.h"
+#include "popsicle/CavityOutline.h"
+#include "popsicle/ModelController.h"
+#include "popsicle/PourEmitter.h"
+
+#include <algorithm>
+#include <optional>
 
 REGISTER_COMPONENT(SeasoningController)
 
 using engine::GameObject;
 using engine::Random;
+using engine::Vector3;
+
+namespace
+{
+// Pieces keep this far from the cavity's wall, so that none pokes through it.
+constexpr float kPieceMargin = 0.05f;
+
+// Where a piece dropped from the jar comes to rest: inside the mould's cavity, on the poured liquid (the
+// highest settled particle near it), so that the lid closes over it. Nothing without a mould and its cavity.
+std::optional<Vector3> RestInCavity(Vector3 dropped, bool sunk)
+{
+    LevelDriver* gm = LevelDriver::Current();
+    if (!gm || !gm->modelController || !gm->modelObj) return std::nullopt;
+    const ModelController& mould = *gm->modelController;
+    if (mould.cavityOutline.size() < 3) return std::nullopt;
+    engine::Transform* space = gm->modelObj->transform();
+    Vector3 p =
+        CavityOutline::PullInside(mould.cavityOutline, space->InverseTransformPoint(dropped), kPieceMargin);
+    float nearTop = -1e30f, anyTop = -1e30f;
+    for (GameObject* go : gm->curEmitters)
+    {
+        const PourEmitter* pour = go && !go->isDestroyed() ? go->GetComponent<PourEmitter>() : nullptr;
+        const engine::FluidActor* actor = pour ? pour->Actor() : nullptr;
+        if (!actor) continue;
+        for (int i = 0; i < actor->ParticleCount(); ++i)
+        {
+            if (!actor->IsParticleActive(i)) continue;
+            Vector3 q = space->InverseTransformPoint(actor->ParticlePosition(i));
+            if (q.y > mould.cavityTop) continue; // still falling from the jar
+            anyTop = std::max(anyTop, q.y);
+            float dx = q.x - p.x, dz = q.z - p.z;
+            if (dx * dx + dz * dz < 0.15f * 0.15f) nearTop = std::max(nearTop, q.y);
+        }
+    }
+    float top = nearTop > -1e29f ? nearTop : anyTop;
+    if (top < -1e29f) top = mould.cavityBottom + 0.5f * (mould.cavityTop - mould.cavityBottom);
+    // The liquid's drawn surface lies about a drawn particle radius above the top particle's centre.
+    float y = std::clamp(top + (sunk ? 0.045f : 0.065f), mould.cavityBottom, mould.cavityTop);
+    return space->TransformPoint({p.x, y, p.z});
+}
+} // namespace
 
 void SeasoningController::Deserialize(engine::ComponentReader& r)
 {
@@ -32,7 +80,17 @@ void SeasoningController::OnInit()
     t->SetLocalPosition({Random::Range(-0.37f, 0.0f), 2.5f, Random::Range(0.5f, 1.3f)});
     t->SetLocalEulerAngles(
         {static_cast<float>(Random::Range(0, 90)), static_cast<float>(Random::Range(0, 90)), 90.0f});
-    float y = G::Guess(0.5f) ? 1.08f : 1.48f;
+    bool sunk = G::Guess(0.5f);
+    float y = sunk ? 1.08f : 1.48f;
+    // The jar's scatter is kept, but each piece falls straight into the cavity and rests on the liquid: the
+    // jar hangs beside the mould's middle, and the heights under it would leave pieces on the tray and lid.
+    if (engine::Transform* holder = t->parent())
+        if (std::optional<Vector3> rest = RestInCavity(t->position(), sunk))
+        {
+            Vector3 h = holder->position();
+            t->SetLocalPosition({rest->x - h.x, t->localPosition().y, rest->z - h.z});
+            y = rest->y - h.y;
+        }
     GameObject* self = gameObject();
     engine::Tween::LocalMoveY(t, y, Random::Range(0.3f, 0.4f))
         .SetEase(engine::Ease::Flash)

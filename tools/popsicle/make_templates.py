@@ -106,6 +106,10 @@ WALL = 0.08
 # The popsicle anchor rests at the body's centre on the cavity floor; the body, stick and coat hang from it.
 ANCHOR_Y = 8.2 + FLOOR + 0.1
 DIP_LINE_DROP = 0.45
+# A topping piece, loose in the mould and frozen on the popsicle alike; the loose ones take the scene's
+# background colours (GameScene's cameraBackground), and so do the frozen ones.
+PIECE_SCALE = [0.06, 0.025, 0.025]
+PIECE_COLORS = ['#417CE9', '#EDEA71', '#F2B343', '#F46F59']
 
 
 def cube(name, position, scale, color, shade):
@@ -247,11 +251,16 @@ for m in data['popsicleModels']:
                 j += 1
                 if not shapes.inside(inner, c, a):
                     continue
-                pieces.append({'name': 'p%d' % k, 'position': [round(-a, 4), d / 2 + 0.01, round(c, 4)],
-                               'rotation': [0, (k * 47) % 180, 0], 'scale': [0.08, 0.03, 0.03],
-                               'components': [{'type': 'MeshFilter', 'mesh': 'Builtin/Capsule'},
-                                              {'type': 'MeshRenderer', 'material': {
-                                                  '_Color': ['#FF6FA0', '#6BC8FF', '#FFE066', '#8BE28B'][k % 4]}}]})
+                # The pieces scattered into the mould, frozen in: their shape, size and colours (the scene's
+                # background colours), sunk into the face so that the chocolate coat covers them where it goes.
+                # Both faces: the dip and the hand-over turn the popsicle round.
+                for side, face in ((1, ''), (-1, 'b')):
+                    pieces.append({'name': 'p%d%s' % (k, face),
+                                   'position': [round(-a, 4), round(side * (d / 2 + 0.004), 4), round(c, 4)],
+                                   'rotation': [0, (k * 47) % 180, 0], 'scale': PIECE_SCALE,
+                                   'components': [{'type': 'MeshFilter', 'mesh': 'Builtin/Capsule'},
+                                                  {'type': 'MeshRenderer', 'material': {
+                                                      '_Color': PIECE_COLORS[k % 4]}}]})
                 k += 1
             write('SeasoningPrefab/PopsicleSeasoning_/%s_%s_%d' % (name, grade, mat['id']),
                   {'root': {'name': 'Seasoning', 'children': pieces}})
@@ -259,14 +268,15 @@ for m in data['popsicleModels']:
 
 for mat in data['material_s']:
     write('SeasoningPrefab/' + mat['modelName'], {'root': {
-        'name': mat['modelName'], 'scale': [0.06, 0.025, 0.025],
+        'name': mat['modelName'], 'scale': PIECE_SCALE,
         'components': [{'type': 'MeshFilter', 'mesh': 'Builtin/Capsule'},
                        {'type': 'MeshRenderer', 'material': {'_Color': '#FFFFFF'}},
                        {'type': 'SeasoningController'}]}})
 
 write('EmitterPrefab/Emitter', {'root': {
     'name': 'Emitter', 'rotation': [90, 0, 0],
-    'components': [{'type': 'PourEmitter', 'budget': 280, 'particleRadius': 0.025, 'viscosity': 0.3},
+    # Thick enough that a taste stays where it lands on the one poured before, instead of sinking under it.
+    'components': [{'type': 'PourEmitter', 'budget': 280, 'particleRadius': 0.025, 'viscosity': 0.85},
                    {'type': 'ParticleRenderer', 'radiusScale': 2.0}]}})
 
 write('SpritePrefab/TasteInstruction', {'root': {
