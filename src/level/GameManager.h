@@ -108,7 +108,7 @@ public:
     void PourWaterStart();
     void PourWater();
     void PourWaterUp();
-    void EnterCloseMould(bool isEndCream);
+    void EnterCloseMould(bool isEndCream) override;
     void MakeIceCreamStart();
     void MakeIceCream();
     void MakeIceCreamEnd(bool isEnd);
@@ -148,9 +148,9 @@ public:
     // Pouring.
     void SetEmitterColor(engine::Color color);
     void JudgeIsPlaySoundEffect();
-    void ClickCoinFxShow();
-    void ClickCoinFxFollow();
-    void HideClickCoinFx();
+    void ClickCoinFxShow() override;
+    void ClickCoinFxFollow() override;
+    void HideClickCoinFx() override;
     engine::Routine HideEmitterParticle();
     void DestoryEmitters();
     // Toppings.
@@ -299,12 +299,12 @@ private:
     std::string HudModelSpriteName(int index) const;
     void HudShowTasteButtons(bool isShown);
     void HudInitPopsicleUI(int index);
-    void HudShowTipGroup(bool isShown);
-    void HudSetTipFill(float fill);
+    void HudShowTipGroup(bool isShown) override;
+    void HudSetTipFill(float fill) override;
     void HudSetTipIcon(const std::string& path);
-    void HudShowHoldHint(bool isShown, const std::string& text = {});
+    void HudShowHoldHint(bool isShown, const std::string& text = {}) override;
     void HudShowUpgradeAndShop(bool isShown);
-    void HudShowToAddSeasoning(bool isShown);
+    void HudShowToAddSeasoning(bool isShown) override;
     void HudShowToNext(bool isShown);
     void HudShowSlider(bool isShown) override;
     MouldSliderController* HudSlider() const override;
