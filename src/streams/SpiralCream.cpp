@@ -85,9 +85,9 @@ void SpiralCream::SetupSprialCream()
     for (int i = 0; i + 1 < n; ++i)
     {
         if (!(turnsPerSeg > 0.0f)) continue;
-        float r = radiuses[static_cast<size_t>(i)] * radiusScale;
-        const float dr = (radiuses[static_cast<size_t>(i + 1)] - radiuses[static_cast<size_t>(i)]) *
-                         radiusScale / turnsPerSeg;
+        const size_t k = static_cast<size_t>(i);
+        float r = radiuses[k] * radiusScale;
+        const float dr = (radiuses[k + 1] - radiuses[k]) * radiusScale / turnsPerSeg;
         int e = 0;
         do
         {

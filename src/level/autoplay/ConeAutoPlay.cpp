@@ -50,10 +50,9 @@ bool ConeAutoPlay::PlayPiping(AutoPlayer& player, GameManager& gm)
         }
         return true;
     }
-    if (gm.pourTime > t + kPastTime)
-        player.Release();
-    else if (player.PressTime() > kStalledPress && gm.pourTime == pourAtPress && gm.isFollowEndPosition)
-        player.Release();
+    const bool isStalled =
+        player.PressTime() > kStalledPress && gm.pourTime == pourAtPress && gm.isFollowEndPosition;
+    if (gm.pourTime > t + kPastTime || isStalled) player.Release();
     return true;
 }
 
