@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "level/LevelDriver.h"
 #include "level/UserInput.h"
 #include "streams/McEmitterSetting.h"
@@ -305,4 +307,24 @@ void ConeStages::MakeIceCreamEnd_()
         if (m && !isPouring) Dispense();
     }
     if (driver.gp != GamePhase::MakeCurveConeIceCream) driver.HudShowHoldHint(false, {});
+}
+
+// ---- Toppings after the decoration ----
+
+void ConeStages::StartToppings()
+{
+    if (engine::Camera* cam = engine::Camera::main())
+    {
+        engine::Tween::Move(cam->transform(), {0, 13.36f, 5.52f}, driver.duration);
+        engine::Tween::Rotate(cam->transform(), {43.934f, 180, 0}, driver.duration);
+        cam->SetFieldOfView(20);
+    }
+    if (GameScene* gs = GameScene::instance; gs && gs->mcFlurryShelf)
+    {
+        engine::Transform* t = gs->mcFlurryShelf->transform();
+        t->SetPosition(t->position() + Vector3{0, 0, 1});
+        gs->mcFlurryShelf->SetActive(true);
+        engine::Tween::MoveZ(t, t->position().z - 1, driver.duration);
+    }
+    CreateMcFlurrySeasoning();
 }

@@ -25,6 +25,9 @@ public:
     void MakeIceCreamEnd(bool isEndCream) override;
     /// 0.4 s after a release: a finger still (or again) down gets a new stream.
     void MakeIceCreamEnd_();
+    /// A topped cone (materialType 1), once decorated: the shelf of bottles comes in over it and the topping
+    /// step takes over.
+    void StartToppings() override;
 
     /// The cream machine and the cone's tube, when the scene has them.
     static McEmitterSetting* Machine();

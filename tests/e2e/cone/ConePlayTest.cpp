@@ -294,7 +294,7 @@ TEST(ConePlay, TheTargetPictureBandsTheRecipesColoursAlongItsCream)
     EXPECT_NEAR(target[1]["distance"].get<double>(), 6.0 * 0.32, 1e-4);
 }
 
-TEST(ConePlay, BadContentIsLoggedAndTheConeStillPlaysToTheCupChoice)
+TEST(ConePlay, BadContentIsLoggedAndTheConeStillPlaysToItsEnd)
 {
     struct Case
     {
@@ -329,8 +329,9 @@ TEST(ConePlay, BadContentIsLoggedAndTheConeStillPlaysToTheCupChoice)
     {
         SCOPED_TRACE(c.name);
         ConeRun run(2, c.change);
-        json d = run.At(40, {"--autoplay", "1"});
-        EXPECT_EQ(Phase(d), "McChooseGlass");
+        json d = run.At(60, {"--autoplay", "1"});
+        EXPECT_GT(PhaseFrame(d, "McChooseGlass"), 0) << "the cone was finished";
+        EXPECT_EQ(d["autoplay"].size(), 1u) << "and the level played to its end";
         bool isLogged = false;
         for (const std::string& e : LogTexts(d, "error"))
             isLogged = isLogged || e.find(c.logged) != std::string::npos;
@@ -339,5 +340,22 @@ TEST(ConePlay, BadContentIsLoggedAndTheConeStillPlaysToTheCupChoice)
         EXPECT_EQ(Cone(d)["target"].size(), c.bands);
         for (const json& v : {Cone(d)["fill"], Cone(d)["pourTime"], Cone(d)["maxLength"]})
             EXPECT_TRUE(std::isfinite(v.get<double>()));
+    }
+}
+
+TEST(ConePlay, TheBuiltInPlayerPlaysShippedConesToThreeStarsAndTheNextLevel)
+{
+    // A two-taste cone, the topped cone (its toppings after the decoration) and the rainbow cone.
+    for (int recipe : {2, 3, 5})
+    {
+        SCOPED_TRACE(recipe);
+        ConeRun run(recipe);
+        json d = run.At(60, {"--autoplay", "1"});
+        ASSERT_EQ(d["autoplay"].size(), 1u) << d["log"].dump();
+        EXPECT_EQ(d["autoplay"][0]["dessert"], "ConeIceCream");
+        EXPECT_EQ(d["autoplay"][0]["stars"], 3);
+        EXPECT_EQ(LogTexts(d, "error"), std::vector<std::string>{});
+        EXPECT_EQ(PhaseFrame(d, "AddMcSeasoning") > 0, recipe == 3) << "only the topped cone tops";
+        EXPECT_GT(PhaseFrame(d, "McLocateSpoon"), PhaseFrame(d, "McChooseGlass"));
     }
 }
