@@ -102,6 +102,18 @@ GameObject* MeshObject(const char* name, const char* mesh, Color color, Color sh
             if (!cream) return;
             cream->name = "ConeIceCreamGo";
             auto* spiral = cream->GetComponent<SpiralCream>();
+            // The template is sized for the level's small cone; this showcase pipes onto a cone 3.6 times
+            // as large, with the radii as the levels give them.
+            if (spiral)
+            {
+                spiral->radiusScale = 1.0f;
+                spiral->height = 1.6f;
+            }
+            if (auto* tube = cream->GetComponent<TolmCurvedLine3D>())
+            {
+                tube->points = {{0, 0.2f, 0}, {0, 0.15f, 0}};
+                tube->startCapLength = 0.08f;
+            }
 
             GameObject* go = GameObject::Create("McEmitterMachine");
             go->transform()->SetPosition({0, 3.3f, 0});

@@ -306,14 +306,18 @@ private:
             if (!gd_.coneIceCreamCurveDict.Contains(level.coneIceCreamCurveDatas))
                 Add(where, "coneIceCreamCurveDatas " + std::to_string(level.coneIceCreamCurveDatas) +
                                " is no coneIceCreamCurves id");
-            if (level.tasteTipsHeights.size() < tastes.size())
+            if (level.tasteTipsHeights.size() != std::min<size_t>(tastes.size(), 3))
                 Add(where,
                     "tasteTipsHeights needs one height per taste (" + std::to_string(tastes.size()) + ")");
-            if (level.curveTimes.size() < tastes.size())
+            if (level.curveTimes.size() != std::min<size_t>(tastes.size(), 3))
                 Add(where, "curveTimes needs one time per taste (" + std::to_string(tastes.size()) + ")");
             for (float t : level.curveTimes)
                 if (t <= 0) Add(where, "curveTimes must be positive");
             if (level.curveMaxTime <= 0) Add(where, "curveMaxTime must be positive");
+            for (float t : level.curveTimes)
+                if (level.curveMaxTime < t)
+                    Add(where, "curveMaxTime is shorter than a taste's curveTimes entry "
+                               "(配置时间的最大值小于最小值)");
             if (level.targetConeColorIds.size() != level.targetConeLengths.size())
                 Add(where, "targetConeColorIds and targetConeLengths differ in length");
             if (level.targetConeColorIds.empty()) Add(where, "the target picture has no colour bands");

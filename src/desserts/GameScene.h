@@ -22,6 +22,8 @@ class Transform;
 
 class CooktopSetting;
 class MouldController;
+class McEmitterSetting;
+class TolmCurvedLine3D;
 
 /// The fixed scenery of the level scene: shows the level's food and its counter, picks the background
 /// colour, loads the popsicle stick and coat, switches in and out of the solid-colour view, opens mould
@@ -146,6 +148,9 @@ private:
     void EmojiShowShock();
     void UpgradeItemSetMaterials(engine::GameObject* item, const std::string& materials);
     void ShowSnapperBake(const std::shared_ptr<engine::Texture2D>& texture);
+
+    McEmitterSetting* CreamMachine() const;
+    TolmCurvedLine3D* ConeTube() const;
 
     float coneCreamMaxLength_ = 0.02f; // the tube's length while the tube has no component of its own
 };

@@ -11,8 +11,12 @@
 #include "guests/Emoji.h"
 #include "level/DessertStages.h"
 #include "level/LevelDriver.h"
+#include "streams/McEmitterSetting.h"
+#include "streams/SpiralCream.h"
+#include "streams/TolmCurvedLine3D.h"
 
 using engine::GameObject;
+using engine::Log;
 
 namespace
 {
@@ -29,21 +33,47 @@ GameObject* HudElement(const char* name)
 void GameScene::ConeCreamSetMaxLength(float length)
 {
     coneCreamMaxLength_ = length;
+    if (TolmCurvedLine3D* tube = ConeTube()) tube->max_length = length;
 }
 
 float GameScene::ConeCreamMaxLength() const
 {
-    return coneCreamMaxLength_;
+    TolmCurvedLine3D* tube = ConeTube();
+    return tube ? tube->max_length : coneCreamMaxLength_;
 }
 
-void GameScene::CreamMachineInitDuration() {}
-
-void GameScene::CreamMachineSetColor(engine::Color color, float)
+void GameScene::CreamMachineInitDuration()
 {
-    // The cream drawn so far takes the colour.
-    if (!coneIceCreamGo) return;
-    for (auto* r : coneIceCreamGo->GetComponentsInChildren<engine::Renderer>(true))
-        r->material()->SetColor("_Color", color);
+    McEmitterSetting* machine = CreamMachine();
+    if (!machine)
+    {
+        Log::Error("GameScene: the cream machine has no McEmitterSetting; the cone cannot be piped");
+        return;
+    }
+    machine->InitDuration();
+    // The machine then lays the whole cream at its first laid frame rather than dividing by nothing.
+    if (machine->GetDuration() <= 0)
+        Log::Error("关卡的 curveTimes 之和不大于0 (" + std::to_string(machine->GetDuration()) +
+                   "), 奶油一出就是满的");
+}
+
+void GameScene::CreamMachineSetColor(engine::Color color, float creamLength)
+{
+    // New streams and the cream from that length on take the colour.
+    if (McEmitterSetting* machine = CreamMachine())
+        machine->SetColor(color, creamLength);
+    else if (coneIceCreamGo)
+        if (auto* spiral = coneIceCreamGo->GetComponent<SpiralCream>()) spiral->SetColor(color, creamLength);
+}
+
+McEmitterSetting* GameScene::CreamMachine() const
+{
+    return mcEmitterMachine ? mcEmitterMachine->GetComponent<McEmitterSetting>() : nullptr;
+}
+
+TolmCurvedLine3D* GameScene::ConeTube() const
+{
+    return coneIceCreamGo ? coneIceCreamGo->GetComponent<TolmCurvedLine3D>() : nullptr;
 }
 
 void GameScene::SauceLoadingNormalTexture() {}

@@ -6,6 +6,7 @@
 
 #include "data/Enums.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Color.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ public:
 
     /// The dessert's own part of the level set-up (its window values, its bottle, its saved keys).
     virtual void InitStages() {}
+
+    /// The dessert's part of a taste pick (the taste's colour), before the choice is done.
+    virtual void TastePicked(const engine::Color&) {}
 
     // Operations the phase machine calls; a dessert overrides those of its own stages, the rest do nothing.
     virtual void MakeIceCreamStart() {}

@@ -109,7 +109,7 @@ public:
     void PourWaterStart();
     void PourWater();
     void PourWaterUp();
-    void EnterCloseMould(bool isEndCream);
+    void EnterCloseMould(bool isEndCream) override;
     void MakeIceCreamStart();
     void MakeIceCream();
     void MakeIceCreamEnd(bool isEnd);
@@ -149,9 +149,9 @@ public:
     // Pouring.
     void SetEmitterColor(engine::Color color);
     void JudgeIsPlaySoundEffect();
-    void ClickCoinFxShow();
-    void ClickCoinFxFollow();
-    void HideClickCoinFx();
+    void ClickCoinFxShow() override;
+    void ClickCoinFxFollow() override;
+    void HideClickCoinFx() override;
     engine::Routine HideEmitterParticle();
     void DestoryEmitters() override;
     // Toppings.
@@ -318,11 +318,11 @@ private:
     std::string HudModelSpriteName(int index) const;
     void HudShowTasteButtons(bool isShown);
     void HudInitPopsicleUI(int index);
-    void HudShowTipGroup(bool isShown);
-    void HudSetTipFill(float fill);
+    void HudShowTipGroup(bool isShown) override;
+    void HudSetTipFill(float fill) override;
     void HudSetTipIcon(const std::string& path);
     void HudShowUpgradeAndShop(bool isShown);
-    void HudShowToAddSeasoning(bool isShown);
+    void HudShowToAddSeasoning(bool isShown) override;
     void HudShowLevelAndCoin(bool isShown);
     void HudPlaceTargetBackdrop(engine::Vector3 localPosition);
     engine::GameObject* HudMarkerLayer() const;

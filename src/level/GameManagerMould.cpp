@@ -384,7 +384,9 @@ void GameManager::ChooseWaterButtonOnClick(int colorType)
         return;
     }
     GameData& gd = *gameData;
-    AddWaterMaxTime = EmitterTimes[static_cast<size_t>(curEmitterIndex)] * 1.4f;
+    // A cone keeps the level's pour limit across its tastes (less 0.15 s for each new colour laid); the other
+    // desserts give each region 1.4 times its time.
+    if (!IsMakeConeIceCream()) AddWaterMaxTime = EmitterTimes[static_cast<size_t>(curEmitterIndex)] * 1.4f;
     ButtonOnClickCountAd();
     HudShowTasteButtons(false);
 
@@ -449,6 +451,7 @@ void GameManager::ChooseWaterButtonOnClick(int colorType)
     {
         pourTime = 0;
         isCanNextWater = false;
+        stages->TastePicked(color);
     }
     else
         SetEmitterColor(color);

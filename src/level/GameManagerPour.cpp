@@ -293,7 +293,8 @@ void GameManager::EnterCloseMould(bool isEndCream)
     else
         Tween::PlayBackwards(G::ChooseWater);
     bool isConeOut = IsMakeConeIceCream() && AddWaterMaxTime - pourTime < 0.1f;
-    if (!isConeOut) Invoke("ShowEmitterButtons", 1.0f, [this] { ShowEmitterButtons(); });
+    // A complete cream goes on to the cup choice: the taste row must not come back over it.
+    if (!isConeOut && !isEndCream) Invoke("ShowEmitterButtons", 1.0f, [this] { ShowEmitterButtons(); });
     if (!IsMakeConeIceCream()) return;
     if (isConeOut || isEndCream)
     {

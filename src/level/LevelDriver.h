@@ -122,6 +122,16 @@ public:
 
     /// The cream stream reached the cone's end point: the cream follows it from now on.
     void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }
+
+    // The shared pour steps and HUD calls that a dessert's own pour takes (the cone's piping).
+    /// Ends the taste being laid: the phase waits, and the next taste's buttons or the finishing follow.
+    virtual void EnterCloseMould(bool isEndCream) = 0;
+    virtual void HudShowTipGroup(bool isShown) = 0;
+    virtual void HudSetTipFill(float fill) = 0;
+    virtual void HudShowToAddSeasoning(bool isShown) = 0;
+    virtual void ClickCoinFxShow() = 0;
+    virtual void ClickCoinFxFollow() = 0;
+    virtual void HideClickCoinFx() = 0;
     /// Kept for the callers that name their events this way; these reach no channel.
     void Event(std::string_view, std::string_view) {}
     void Event(std::string_view, const EventMap&) {}

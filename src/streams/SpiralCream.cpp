@@ -39,6 +39,7 @@ void SpiralCream::Deserialize(ComponentReader& r)
     r.Read("precision", precision);
     r.Read("height", height);
     r.Read("turns", turns);
+    r.Read("radiusScale", radiusScale);
     r.Read("showGizmos", showGizmos);
 }
 
@@ -84,9 +85,9 @@ void SpiralCream::SetupSprialCream()
     for (int i = 0; i + 1 < n; ++i)
     {
         if (!(turnsPerSeg > 0.0f)) continue;
-        float r = radiuses[static_cast<size_t>(i)];
-        const float dr =
-            (radiuses[static_cast<size_t>(i + 1)] - radiuses[static_cast<size_t>(i)]) / turnsPerSeg;
+        const size_t k = static_cast<size_t>(i);
+        float r = radiuses[k] * radiusScale;
+        const float dr = (radiuses[k + 1] - radiuses[k]) * radiusScale / turnsPerSeg;
         int e = 0;
         do
         {

@@ -23,6 +23,10 @@ public:
     int precision = 5;
     float height = 1.0f;
     float turns = 5.0f;
+    /// The level's radii (and the target bands' lengths) are given for a cone of unit size; a scene's smaller
+    /// cone scales them, and its height and tube thickness by as much, since the tube must stay on an
+    /// unscaled object.
+    float radiusScale = 1.0f;
     bool showGizmos = false;
     std::vector<engine::Transform*> waypoints;
     TolmCurvedLine3D* scl = nullptr;

@@ -2,7 +2,9 @@
 // upgrade button, the stage widgets it hosts and the level driver's button handlers. A link whose component
 // is not in the game yet does nothing, so the HUD works on its own.
 #include "audio/AudioManager.h"
+#include "cone/TargetConeIceCreamSetting.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "level/LevelDriver.h"
 #include "popsicle/MouldSliderController.h"
 #include "popsicle/TasteTipsGroupController.h"
@@ -90,7 +92,17 @@ void TapPanel::LinkSetLeverColor(int index, const engine::Color& color)
 }
 
 // The cone's target picture colours its own swirl (TargetConeIceCreamSetting).
-void TapPanel::LinkInitTargetCone(engine::GameObject*) {}
+void TapPanel::LinkInitTargetCone(engine::GameObject* target)
+{
+    auto* setting = target ? target->GetComponentInChildren<TargetConeIceCreamSetting>(true) : nullptr;
+    if (!setting)
+    {
+        engine::Log::Error("The cone's target picture " + (target ? target->name : std::string("(none)")) +
+                           " has no TargetConeIceCreamSetting");
+        return;
+    }
+    setting->InitVertexColor(levelData.targetConeColorIds, levelData.targetConeLengths);
+}
 
 void TapPanel::LinkPauseLoopSounds()
 {

@@ -241,6 +241,30 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TooFewCups",
                   [](json& d) { d["coneIceCreamGlasses"] = json::array({d["coneIceCreamGlasses"][0]}); },
                   "coneIceCreamGlasses", "at least 3"},
+        FaultCase{"ConeCurveOfOneRadius",
+                  [](json& d) { d["coneIceCreamCurves"][0]["curveDatas"] = json::array({1.0}); },
+                  "coneIceCreamCurves[0] id 1", "2"},
+        FaultCase{"ConeLimitBelowATaste",
+                  [](json& d) { d["coneIceCreamLevelDatas"][1]["curveMaxTime"] = 1.5; },
+                  "coneIceCreamLevelDatas[1] id 2", "curveMaxTime is shorter"},
+        FaultCase{"ConeTimesPerTaste",
+                  [](json& d) {
+                      d["coneIceCreamLevelDatas"][1]["curveTimes"] = json::array({2, 2, 2});
+                  },
+                  "coneIceCreamLevelDatas[1] id 2", "curveTimes needs one time per taste"},
+        FaultCase{"ConeHeightsPerTaste",
+                  [](json& d) { d["coneIceCreamLevelDatas"][1]["tasteTipsHeights"] = json::array({0}); },
+                  "coneIceCreamLevelDatas[1] id 2", "tasteTipsHeights needs one height per taste"},
+        FaultCase{"ConeTargetBandsWithoutLengths",
+                  [](json& d) {
+                      d["coneIceCreamLevelDatas"][1]["targetConeColorIds"] = json::array({1, 2, 3});
+                  },
+                  "coneIceCreamLevelDatas[1] id 2", "differ in length"},
+        FaultCase{"ConeTargetOfNoTaste",
+                  [](json& d) {
+                      d["coneIceCreamLevelDatas"][1]["targetConeColorIds"] = json::array({1, 99});
+                  },
+                  "coneIceCreamLevelDatas[1] id 2", "taste 99"},
         FaultCase{"MisspeltKey", [](json& d) { d["levelDatas"][0]["tasteorder"] = "1"; },
                   "levelDatas[0].tasteorder", "no field"},
         FaultCase{"WrongType", [](json& d) { d["levelDatas"][2]["materialType"] = "1"; }, "game_data.json",

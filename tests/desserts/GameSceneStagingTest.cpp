@@ -6,6 +6,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "streams/McEmitterSetting.h"
+#include "streams/TolmCurvedLine3D.h"
 
 #include <set>
 
@@ -253,14 +255,24 @@ TEST_F(StagingScene, ConeColourStartsAtTheSecondEntryAndWrapsAtTheSixth)
 {
     UseLevel(TargetFood::ConeIceCream, 1);
     gs->OnInit();
+    auto* tube = gs->coneIceCreamGo->GetComponent<TolmCurvedLine3D>();
+    auto* machine = gs->mcEmitterMachine->GetComponent<McEmitterSetting>();
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(machine, nullptr);
     const char* expected[] = {"#FBA93D", "#FFFF36", "#B1FF45", "#75D3FF", "#FF3D5F", "#FBA93D"};
     for (int i = 0; i < 6; ++i)
     {
         SCOPED_TRACE(i + 1);
+        // Each colour starts where the cream then ends; the cream laid before keeps its own.
+        tube->max_length = 0.5f * static_cast<float>(i + 1);
         gs->ChangeConeColor();
         EXPECT_EQ(gs->changeColorTime, i + 1);
-        ExpectColor(MaterialColor(gs->coneIceCreamGo), Html(expected[i]));
+        ASSERT_EQ(tube->dyeColors.size(), static_cast<size_t>(i + 1));
+        EXPECT_FLOAT_EQ(tube->dyeColors.back().distance, tube->max_length);
+        ExpectColor(tube->dyeColors.back().color, Html(expected[i]));
+        ExpectColor(machine->curStreamColor, Html(expected[i]));
     }
+    ExpectColor(MaterialColor(gs->coneIceCreamGo), Color::white());
 }
 
 TEST_F(StagingScene, ParticleCameraDrawsExactlyTheGivenRenderers)

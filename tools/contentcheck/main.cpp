@@ -1,6 +1,7 @@
 // Checks a game data file and the two language files against what the game relies on; prints each problem
 // with its table and row and exits with 1 when there is any.
 
+#include "cone/ConeContent.h"
 #include "data/ContentChecker.h"
 #include "data/DataManager.h"
 #include "desserts/DecorationContent.h"
@@ -57,6 +58,8 @@ int Run(int argc, char** argv)
         {
             gd->Init();
             engine::Resources::SetSearchPaths({resources, SWEET_GENERATED_DIR});
+            for (ContentProblem& p : cone::CheckContent(*gd))
+                problems.push_back(std::move(p));
             for (ContentProblem& p : decoration::CheckContent(*gd))
                 problems.push_back(std::move(p));
             for (ContentProblem& p : pots::CheckContent(*gd))
