@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Dump.h"
@@ -304,12 +305,19 @@ void AutoPlayer::PlayPanels(GameManager& gm)
         played.push_back({TargetFoodName(gm.curTargetFood), gm.levelData->id,
                           PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0), 0, timings});
     }
-    // The rate prompt holds the next level back: answer it with cancel, then go on as before.
+    // The rate prompt holds the next level back: answer it with cancel once it has popped in and could be
+    // read, then go on as before.
     if (RateGame* rate = RateGame::Current(); isResultReached && rate && rate->IsHolding())
     {
-        if (Tap(rate->cancelBtn)) isNextPressed = false;
+        if (rate->rateGame && rate->rateGame->activeInHierarchy()) promptShownFor += engine::Time::deltaTime;
+        if (promptShownFor >= kPromptReadTime && Tap(rate->cancelBtn))
+        {
+            isNextPressed = false;
+            promptShownFor = 0;
+        }
         return;
     }
+    promptShownFor = 0;
     if (!isResultReached || isNextPressed) return;
     // Stars are final once the continue button is up; the coins were paid when the panel opened.
     if (!isContinuePressed && result && result->continueBtn && result->continueBtn->CanClick())

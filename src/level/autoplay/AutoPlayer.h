@@ -102,6 +102,9 @@ private:
     bool isTapPending = false;
     bool isResultReached = false;
     bool isContinuePressed = false;
+    // How long the rate prompt's panel has been up; it is answered once it has popped in.
+    float promptShownFor = 0;
+    static constexpr float kPromptReadTime = 1.0f;
     float pressTime = 0;
 
     void StartLevel(GameManager& gm);
