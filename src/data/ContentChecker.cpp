@@ -4,11 +4,13 @@
 #include "data/G.h"
 #include "data/NumberText.h"
 #include "data/RegionDescription.h"
+#include "data/UnlockPictures.h"
 #include "engine/core/Color.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -631,8 +633,13 @@ private:
 
     template <class Slots, class Goods>
     void CheckTurntable(const char* slotsName, const Slots& slots, const char* goodsName, const Goods& goods,
-                        std::set<std::string>& pictures)
+                        std::set<std::string>& pictures, std::map<std::string, std::string>& pictureNames)
     {
+        auto isAmount = [](const std::string& param)
+        {
+            std::optional<int> v = NumberText::ParseInt(param);
+            return v && *v >= 0;
+        };
         std::set<int> ids;
         int weights = 0, itemSlots = 0;
         for (size_t i = 0; i < slots.size(); ++i)
@@ -645,13 +652,17 @@ private:
             {
                 weights += p.weight;
                 if (p.type == 2) ++itemSlots;
-                if (p.type == 1 && !NumberText::ParseInt(p.param))
-                    Add(where, "a coin slot needs its amount in param, found \"" + p.param + "\"");
+                if (p.type == 1 && !isAmount(p.param))
+                    Add(where,
+                        "a coin slot needs its amount, a whole number of at least 0, in param, found \"" +
+                            p.param + "\"");
                 if (p.type == 2 && !p.param.empty()) Add(where, "an item slot has an empty param");
                 if (p.type != 1 && p.type != 2) Add(where, "type must be 1 (coins) or 2 (an item)");
             }
-            else if (!NumberText::ParseInt(p.param))
-                Add(where, "a fallback coin record needs its amount in param, found \"" + p.param + "\"");
+            else if (!isAmount(p.param))
+                Add(where, "a fallback coin record needs its amount, a whole number of at least 0, in param, "
+                           "found \"" +
+                               p.param + "\"");
         }
         for (int k = 1; k <= 6; ++k)
             if (!ids.contains(k))
@@ -670,17 +681,38 @@ private:
             if (g.winNum < 0) Add(where, "winNum is negative");
             std::string picture = g.type + ":" + std::to_string(g.typeId);
             if (!pictures.insert(picture).second)
+            {
                 Add(where, "the same item is offered by an earlier turntable row");
+                continue;
+            }
+            // A won slot is matched to its goods by the name of the picture it shows.
+            auto item =
+                std::find_if(gd_.unlockGoods.begin(), gd_.unlockGoods.end(),
+                             [&](const UnlockGoods& u) { return u.type == g.type && u.typeId == g.typeId; });
+            if (item == gd_.unlockGoods.end()) continue;
+            std::string path = UnlockPictures::Paths(gd_, *item)[1];
+            if (path.empty())
+            {
+                Add(where, g.type + " " + std::to_string(g.typeId) +
+                               " has no unlocked picture to show on the wheel");
+                continue;
+            }
+            std::string name = path.substr(path.find_last_of('/') + 1);
+            auto [at, isNew] = pictureNames.try_emplace(name, where);
+            if (!isNew)
+                Add(where, "its unlocked picture is named \"" + name + "\" like that of " + at->second +
+                               "; the wheel tells its prizes apart by that name");
         }
     }
 
     void CheckTurntables()
     {
         std::set<std::string> pictures; // the prize goes to the first goods showing the won picture
+        std::map<std::string, std::string> pictureNames;
         CheckTurntable("prizeTypeSmallTurntable", gd_.prizeTypeSmallTurntable, "luckGoodsSmallTurntable",
-                       gd_.luckGoodsSmallTurntable, pictures);
+                       gd_.luckGoodsSmallTurntable, pictures, pictureNames);
         CheckTurntable("prizeTypeBigTurntable", gd_.prizeTypeBigTurntable, "luckGoodsBigTurntable",
-                       gd_.luckGoodsBigTurntable, pictures);
+                       gd_.luckGoodsBigTurntable, pictures, pictureNames);
     }
 
     template <class Table> void CheckPotTable(const char* name, const Table& table, const char* type)

@@ -3,6 +3,7 @@
 #include "data/G.h"
 #include "data/GameData.h"
 #include "data/SavedProgress.h"
+#include "data/UnlockPictures.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -39,25 +40,6 @@ std::vector<std::string> SplitFlags(const std::string& text)
 const char* FlagOf(bool isUnlock)
 {
     return isUnlock ? "1," : "0,";
-}
-
-std::string GameplayIconName(int typeId)
-{
-    switch (typeId)
-    {
-    case 1:
-        return "img_candy";
-    case 2:
-        return "img_dip";
-    case 3:
-        return "img_taiyaki";
-    case 4:
-        return "img_cyclone";
-    case 5:
-        return "img_icecreamcone";
-    default:
-        return "";
-    }
 }
 
 std::string GoodsText(const UnlockGoods& goods)
@@ -176,51 +158,13 @@ UnlockGoods* UnlockManage::GetUnlockGoods(int _unlockOrder)
 
 std::array<std::string, 2> UnlockManage::RelevantObjectIconPaths(const GameData& gd, const UnlockGoods& goods)
 {
-    const std::string& type = goods.type;
-    auto taste = [&](WaterType kind, const char* lockFolder, const char* folder) -> std::array<std::string, 2>
+    std::string missing = UnlockPictures::MissingWhat(gd, goods);
+    if (!missing.empty())
     {
-        const TasteBase* t = gd.FindTaste(kind, goods.typeId);
-        if (!t)
-        {
-            Log::Error(GoodsText(goods) + " names a taste that does not exist");
-            return {};
-        }
-        return {lockFolder + t->tasteIcon, folder + t->tasteIcon};
-    };
-    auto pot = [&](PotType kind) -> std::array<std::string, 2>
-    {
-        const Pot* p = gd.potDic.Get({kind, goods.typeId});
-        if (!p)
-        {
-            Log::Error(GoodsText(goods) + " names a pot that does not exist");
-            return {};
-        }
-        return {"UnlockPrefab/Pot/" + p->iconName + "_lock", "UnlockPrefab/Pot/" + p->iconName};
-    };
-    std::string model = "Model" + std::to_string(goods.typeId);
-
-    if (type == "PopsicleTaste")
-        return taste(WaterType::PopsicleWater, "UnlockPrefab/PopsicleTaste/taste_lock/",
-                     "SpritePrefab/Taste/");
-    if (type == "TaiyakiTasteOut")
-        return taste(WaterType::SnapperTasteOut, "UnlockPrefab/TaiyakiTaste/color_lock/",
-                     "SpritePrefab/SnapperTasteOut/");
-    if (type == "TaiyakiTasteIn")
-        return taste(WaterType::SnapperTasteIn, "UnlockPrefab/TaiyakiTaste/taste_lock/",
-                     "SpritePrefab/SnapperTasteIn/");
-    if (type == "PopsicleModel")
-        return {"UnlockPrefab/PopsicleModel/lock/" + model, "SpritePrefab/Model/" + model};
-    if (type == "TaiyakiModel")
-        return {"UnlockPrefab/TaiyakiModel/lock/" + model, "SpritePrefab/SnapperModel/" + model};
-    if (type == "PopsiclePot") return pot(PotType::Popsicle);
-    if (type == "TaiyakiPot") return pot(PotType::Taiyaki);
-    if (type == "CyclonePot") return pot(PotType::CyclonePot);
-    if (type == "gameplay")
-    {
-        std::string name = GameplayIconName(goods.typeId);
-        return {"UnlockPrefab/NewPlay/locking/" + name, "UnlockPrefab/NewPlay/unlock/" + name};
+        Log::Error(GoodsText(goods) + " names a " + missing + " that does not exist");
+        return {};
     }
-    return {};
+    return UnlockPictures::Paths(gd, goods);
 }
 
 std::array<std::shared_ptr<engine::Sprite>, 2> UnlockManage::GetRelevantObjectIcon(const UnlockGoods* _goods)

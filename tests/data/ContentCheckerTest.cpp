@@ -225,6 +225,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "unlockGoods[1] id 2", "typeId 55"},
         FaultCase{"MissingSlot", [](json& d) { d["prizeTypeBigTurntable"].erase(3); },
                   "prizeTypeBigTurntable", "slot 4 is missing"},
+        FaultCase{"WheelWeightsAllZero",
+                  [](json& d)
+                  {
+                      for (json& p : d["prizeTypeSmallTurntable"])
+                          p["weight"] = 0;
+                  },
+                  "prizeTypeSmallTurntable", "add up to nothing"},
+        FaultCase{"NegativeWheelAmount", [](json& d) { d["prizeTypeSmallTurntable"][0]["param"] = "-5"; },
+                  "prizeTypeSmallTurntable[0] id 1", "at least 0"},
+        FaultCase{"WheelPrizesShareAPictureName",
+                  [](json& d) { d["cyclonePot"][3]["iconName"] = "popsicle_pot_3"; },
+                  "luckGoodsBigTurntable[1] id 2", "tells its prizes apart"},
         FaultCase{"LuckGoodsOfNothing", [](json& d) { d["luckGoodsSmallTurntable"][0]["type"] = "Hat"; },
                   "luckGoodsSmallTurntable[0] id 1", "Hat"},
         FaultCase{"PotNumberInIcon", [](json& d) { d["taiyakiPot"][2]["iconName"] = "taiyaki_pot"; },

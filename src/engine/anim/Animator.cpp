@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimationEventReceiver.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/ComponentReader.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -141,6 +142,11 @@ void Animator::Enter(int layer, const AnimatorController::State* state, float no
                                             : PoseValue{});
         l.fadeDuration = fadeDuration;
     }
+    if (!state) return;
+    // Copied: a behaviour may switch the controller, which lets go of this state.
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours = state->behaviours;
+    for (const std::shared_ptr<StateMachineBehaviour>& b : behaviours)
+        b->OnStateEnter(*this, layer);
 }
 
 void Animator::ApplyPose(int layer)

@@ -15,8 +15,8 @@ namespace engine
 {
 /// Runs the state machines of a controller on the object's transforms: named triggers, named states
 /// played on a layer from a normalised time, a speed for the whole animator (0 holds the pose), and
-/// cross-fades. Clips are advanced on the scaled clock after the routines of the frame; their events go
-/// to the AnimationEventReceiver components of the object.
+/// cross-fades. A state's behaviours run each time a layer enters it. Clips are advanced on the scaled clock
+/// after the routines of the frame; their events go to the AnimationEventReceiver components of the object.
 class Animator : public Component
 {
 public:

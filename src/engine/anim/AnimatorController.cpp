@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/resources/Resources.h"
@@ -115,6 +116,35 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                 !ReadText(s, "clip", clipPath, false) || !ReadNumber(s, "speed", state.speed))
                 return fail(where + ": each state needs a name, and may have a clip path and a speed");
             if (layer.FindState(state.name)) return fail(where + ": state " + state.name + " is named twice");
+            if (s.contains("behaviours"))
+            {
+                auto behaviourFault = [&](const std::string& what)
+                {
+                    std::string message = where;
+                    message += ": state ";
+                    message += state.name;
+                    message += what;
+                    return fail(message);
+                };
+                if (!s["behaviours"].is_array()) return behaviourFault(": its behaviours must be a list");
+                for (const Json& b : s["behaviours"])
+                {
+                    std::string type;
+                    if (!b.is_object() || !ReadText(b, "type", type, true))
+                        return behaviourFault(": each behaviour needs a type");
+                    std::shared_ptr<StateMachineBehaviour> behaviour = StateMachineBehaviour::Create(type);
+                    if (!behaviour) return behaviourFault(" has a behaviour of unknown type " + type);
+                    if (std::optional<std::string> why = behaviour->Configure(b))
+                    {
+                        std::string what = ": behaviour ";
+                        what += type;
+                        what += ": ";
+                        what += *why;
+                        return behaviourFault(what);
+                    }
+                    state.behaviours.push_back(std::move(behaviour));
+                }
+            }
             if (!clipPath.empty())
             {
                 state.clip = AnimationClip::Load(clipPath);

@@ -8,6 +8,7 @@
 namespace engine
 {
 class AnimationClip;
+class StateMachineBehaviour;
 
 /// The state machines an Animator runs, read from a JSON resource by path ("Anim/GuestController"):
 ///   {"layers": [{"name": "Base", "defaultState": "Idle",
@@ -15,6 +16,8 @@ class AnimationClip;
 ///     "transitions": [{"from": "Any", "to": "Walk", "trigger": "Walk", "duration": 0.2},
 ///                     {"from": "Wave", "to": "Idle", "exitTime": 1},
 ///                     {"from": "Idle", "to": "Shake", "conditions": [{"bool": "isShaking", "is": true}]}]}],
+///     (a state may list "behaviours": [{"type": "AnimationSetBool", "m_boolName": "isShaking"}], run on
+///     entry)
 ///    "parameters": [{"name": "isShaking", "type": "bool", "default": false}]}
 /// A transition fires on its trigger, or without one once the state's normalised time reaches exitTime;
 /// with both it waits for the exit time and then for the trigger. Bool conditions must all hold as well
@@ -28,6 +31,7 @@ public:
         std::string name;
         std::shared_ptr<AnimationClip> clip; // may be empty: the state holds the pose
         float speed = 1;
+        std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours; // run when a layer enters the state
     };
     /// A bool parameter a transition tests; the animator keeps its current value.
     struct Condition

@@ -3,12 +3,15 @@
 #include "data/Enums.h"
 #include "data/G.h"
 #include "data/GameData.h"
+#include "data/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/EngineSetup.h"
+#include "engine/platform/ads/AdMediationSdk.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -17,6 +20,7 @@
 #include "level/autoplay/DessertAutoPlay.h"
 #include "sdk/SDKManager.h"
 #include "ui/CelebrationController.h"
+#include "ui/LuckPanel.h"
 #include "ui/RateGame.h"
 #include "ui/ResultPanelUI.h"
 #include "ui/ShopCanvas.h"
@@ -260,6 +264,11 @@ void AutoPlayer::Update(float deltaTime)
         PlayShop(*shop);
         return;
     }
+    if (LuckPanel* wheel = LuckPanel::instance)
+    {
+        PlayWheel(*wheel, deltaTime);
+        return;
+    }
     GameManager* gm = GameManager::instance;
     if (!gm || !gm->levelData) return;
     // A reloaded level scene may put its new driver at the old one's address: the load itself counts.
@@ -304,12 +313,19 @@ void AutoPlayer::PlayPanels(GameManager& gm)
         played.push_back({TargetFoodName(gm.curTargetFood), gm.levelData->id,
                           PreferenceStore::GetInt(G::GAME_RESULT_STAR, 0), 0, timings});
     }
-    // The rate prompt holds the next level back: answer it with cancel, then go on as before.
+    // The rate prompt holds the next level back: answer it with cancel once it has popped in and could be
+    // read, then go on as before.
     if (RateGame* rate = RateGame::Current(); isResultReached && rate && rate->IsHolding())
     {
-        if (Tap(rate->cancelBtn)) isNextPressed = false;
+        if (rate->rateGame && rate->rateGame->activeInHierarchy()) promptShownFor += engine::Time::deltaTime;
+        if (promptShownFor >= kPromptReadTime && Tap(rate->cancelBtn))
+        {
+            isNextPressed = false;
+            promptShownFor = 0;
+        }
         return;
     }
+    promptShownFor = 0;
     if (!isResultReached || isNextPressed) return;
     // Stars are final once the continue button is up; the coins were paid when the panel opened.
     if (!isContinuePressed && result && result->continueBtn && result->continueBtn->CanClick())
@@ -323,13 +339,57 @@ void AutoPlayer::PlayPanels(GameManager& gm)
     {
         // A press the rate prompt holds back is answered first and then made again.
         if (RateGame* rate = RateGame::Current(); rate && rate->IsHolding()) return;
-        isNextPressed = true;
-        // The next level's scene comes at the end of this frame; the run ends with it.
-        if (IsFinished())
+        // The level's own record, for a run that ends with it (or with the wheel visit after it).
+        if (static_cast<int>(played.size()) >= levelsToPlay)
         {
             lastLevelSections = nlohmann::json::object();
             for (auto& [key, section] : engine::Dump::All())
                 if (key != "autoplay") lastLevelSections[key] = section();
         }
+        // A wheel level goes on through the wheel; the visit belongs to this level.
+        if (engine::Engine::instance && engine::Engine::instance->pendingScene() == Scenes::LUCK_SCENE)
+        {
+            wheelStage = 0;
+            return;
+        }
+        // The next level's scene comes at the end of this frame; the run ends with it.
+        isNextPressed = true;
     }
+}
+
+void AutoPlayer::PlayWheel(LuckPanel& wheel, float deltaTime)
+{
+    if (SDKManager::IsShowing() || wheel.IsSpinning() || wheel.IsAdRunning()) return;
+    // Back to the level: the visit is over.
+    if (engine::Engine::instance && engine::Engine::instance->pendingScene() == Scenes::INDEX_SCENE)
+    {
+        if (isResultReached) isNextPressed = true;
+        return;
+    }
+    // A prize is claimed once its coins have landed.
+    if (wheel.resetButton && wheel.resetButton->CanClick())
+    {
+        prizeShownFor += deltaTime;
+        if (prizeShownFor >= kPrizeLookTime && Tap(wheel.resetButton)) prizeShownFor = 0;
+        return;
+    }
+    prizeShownFor = 0;
+    if (Tap(wheel.go)) return;
+    // An advertisement spin when one is ready (one try per offer), else "NO,THANKS".
+    bool isAdReady = SDKManager::IsMasterSwitchOn() &&
+                     engine::AdMediationSdk::Current().IsRewardedVideoReady(SDKManager::ADUNIT_REWARD);
+    if (isAdReady && wheelStage != wheel.luckNum && Tap(wheel.lookAdButton))
+    {
+        wheelStage = wheel.luckNum;
+        return;
+    }
+    if (wheel.noThanks && wheel.noThanks->CanClick())
+    {
+        noThanksFor += deltaTime;
+        bool isAdOffered = isAdReady && wheelStage != wheel.luckNum && wheel.lookAdButton &&
+                           wheel.lookAdButton->gameObject()->activeInHierarchy();
+        if ((!isAdOffered || noThanksFor >= kPrizeLookTime) && Tap(wheel.noThanks)) noThanksFor = 0;
+        return;
+    }
+    noThanksFor = 0;
 }

@@ -10,6 +10,7 @@
 
 class DessertAutoPlay;
 class GameManager;
+class LuckPanel;
 class ShopCanvas;
 
 namespace engine
@@ -102,6 +103,15 @@ private:
     bool isTapPending = false;
     bool isResultReached = false;
     bool isContinuePressed = false;
+    // How long the rate prompt's panel has been up; it is answered once it has popped in.
+    float promptShownFor = 0;
+    static constexpr float kPromptReadTime = 1.0f;
+    // The wheel: how long the prize (or the way out) has been up, and the spin stage whose advertisement
+    // was tried.
+    float prizeShownFor = 0;
+    float noThanksFor = 0;
+    int wheelStage = 0;
+    static constexpr float kPrizeLookTime = 3.0f;
     float pressTime = 0;
 
     void StartLevel(GameManager& gm);
@@ -110,4 +120,5 @@ private:
     void PlayShop(ShopCanvas& shop);
     void Play(GameManager& gm, float deltaTime);
     void PlayPanels(GameManager& gm);
+    void PlayWheel(LuckPanel& wheel, float deltaTime);
 };

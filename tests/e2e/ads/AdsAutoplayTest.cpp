@@ -115,7 +115,16 @@ std::vector<int> LevelsFollowedByAd(const json& adsConfig, const std::vector<std
         SCOPED_TRACE("levels " + std::to_string(n));
         json d = Play(n, adsConfig, extra);
         ExpectAllCompleted(d, n);
-        const json& shows = d["ads"]["shows"];
+        // The wheel after a wheel level offers its spins for rewarded videos, which the built-in player
+        // takes; every other show is a next-level interstitial.
+        json shows = json::array();
+        for (const json& s : d["ads"]["shows"])
+        {
+            if (s["kind"] == "rewarded" && (s["scenario"] == SDKManager::SCENARIO_LUCK_SMALL ||
+                                            s["scenario"] == SDKManager::SCENARIO_LUCK_BIG))
+                continue;
+            shows.push_back(s);
+        }
         int now = static_cast<int>(shows.size());
         for (int i = 0; i < now; ++i)
         {

@@ -175,30 +175,4 @@ TEST_F(ResultRun, TheFirstLevelReplayedFillsToHalf)
     EXPECT_EQ(replay["prefs"]["UnlockDegree"], 1);
 }
 
-TEST_F(ResultRun, TheWheelStandInReturnsToTheLevel)
-{
-    for (const char* scene : {"LuckScene"})
-    {
-        SCOPED_TRACE(scene);
-        dir.Write("press.jsonl", R"({"t": 0.5, "do": "click", "path": "Canvas/BackButton"})"
-                                 "\n");
-        std::vector<std::string> base{"--headless", "--save-dir", (dir / "save").string(),    "--scene",
-                                      scene,        "--dump",     (dir / "out.json").string()};
-        std::vector<std::string> early = base;
-        early.insert(early.end(), {"--seconds", "0.3"});
-        RunResult stay = RunGame(early, dir / "out.json");
-        EXPECT_EQ(stay.dump["scene"], scene);
-
-        std::vector<std::string> pressed = base;
-        pressed.insert(pressed.end(), {"--script", (dir / "press.jsonl").string(), "--seconds", "1.0"});
-        RunResult back = RunGame(pressed, dir / "out.json");
-        EXPECT_EQ(back.exitCode, 0) << back.stderrText;
-        EXPECT_EQ(back.dump["scene"], "IndexScene") << "the button goes back";
-
-        std::vector<std::string> waited = base;
-        waited.insert(waited.end(), {"--seconds", "3.6"});
-        RunResult later = RunGame(waited, dir / "out.json");
-        EXPECT_EQ(later.dump["scene"], "IndexScene") << "and so does waiting";
-    }
-}
 } // namespace

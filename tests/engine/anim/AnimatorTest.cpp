@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,25 @@ public:
         if (function == playOn) GetComponent<Animator>()->Play(playState);
     }
 };
+
+/// Notes every state entry of every animator; "tag" tells its instances apart.
+class EntryProbe : public StateMachineBehaviour
+{
+public:
+    static inline std::vector<std::string> entries;
+    std::string tag;
+    std::optional<std::string> Configure(const nlohmann::json& fields) override
+    {
+        if (fields.contains("tag") && !fields["tag"].is_string()) return "tag must be a text";
+        tag = fields.value("tag", "");
+        return std::nullopt;
+    }
+    void OnStateEnter(Animator& animator, int layer) override
+    {
+        entries.push_back(tag + "@" + std::to_string(layer) + ":" + animator.CurrentStateName(layer));
+    }
+};
+REGISTER_STATE_BEHAVIOUR(EntryProbe)
 
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float eps = 1e-3f)
 {
@@ -199,6 +219,7 @@ TEST_F(AnimatorTest, EventsFireOncePerPassInTimeOrder)
     auto names = [](const std::vector<const AnimationClip::Event*>& events)
     {
         std::vector<std::string> out;
+        out.reserve(events.size());
         for (auto* e : events)
             out.push_back(e->function);
         return out;
@@ -347,6 +368,50 @@ TEST_F(AnimatorTest, BadRequestsAreLoggedAndChangeNothing)
     bare->Play("Walk");
     Frames(1);
     EXPECT_EQ(bare->CurrentStateName(), "");
+}
+
+TEST_F(AnimatorTest, StateBehavioursRunOnEveryEntryAndBadOnesRefuseTheController)
+{
+    Write("Anim/Probed", R"({"layers": [{"defaultState": "Idle",
+        "states": [{"name": "Idle", "behaviours": [{"type": "EntryProbe", "tag": "rest"}]},
+                   {"name": "Wave", "clip": "Anim/Wave", "behaviours": [{"type": "EntryProbe", "tag": "a"},
+                                                                         {"type": "EntryProbe", "tag": "b"}]},
+                   {"name": "Walk", "clip": "Anim/Walk"}],
+        "transitions": [{"from": "Idle", "to": "Wave", "trigger": "Wave"},
+                        {"from": "Wave", "to": "Idle", "exitTime": 1}]}]})");
+    EntryProbe::entries.clear();
+    auto* a = body->AddComponent<Animator>();
+    a->controllerPath = "Anim/Probed";
+    a->Awake();
+    ASSERT_NE(a->controller(), nullptr);
+    EXPECT_EQ(EntryProbe::entries, std::vector<std::string>{"rest@0:Idle"}) << "the default state is entered";
+    Frames(3);
+    EXPECT_EQ(EntryProbe::entries.size(), 1u) << "staying in a state is no entry";
+    a->SetTrigger("Wave");
+    Frames(1);
+    // Both behaviours of the state, in the order written, each seeing the state already current.
+    EXPECT_EQ(EntryProbe::entries, (std::vector<std::string>{"rest@0:Idle", "a@0:Wave", "b@0:Wave"}));
+    Frames(20); // the 0.5 s clip ends and the exit time takes it home
+    EXPECT_EQ(EntryProbe::entries.back(), "rest@0:Idle");
+    EntryProbe::entries.clear();
+    a->Play("Wave");
+    a->Play("Walk");
+    EXPECT_EQ(EntryProbe::entries, (std::vector<std::string>{"a@0:Wave", "b@0:Wave"}));
+
+    // An unknown type, a behaviour without a type, a list that is not one, or fields the behaviour
+    // refuses: the controller is refused with a message naming the state.
+    for (const char* behaviours : {R"([{"type": "NoSuchBehaviour"}])", R"([{"tag": "x"}])",
+                                   R"({"type": "EntryProbe"})", R"([{"type": "EntryProbe", "tag": 3}])"})
+    {
+        Log::Clear();
+        EXPECT_EQ(AnimatorController::Parse(
+                      std::string(R"({"layers": [{"states": [{"name": "Idle", "behaviours": )") + behaviours +
+                          "}]}]}",
+                      "bad"),
+                  nullptr)
+            << behaviours;
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Idle")) << behaviours;
+    }
 }
 
 TEST_F(AnimatorTest, EventHandlerMaySwitchState)

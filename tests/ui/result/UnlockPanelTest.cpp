@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "ui/FlyCoin.h"
+#include "ui/LuckPanel.h"
 #include "ui/RateGame.h"
 #include "ui/ToastManager.h"
 #include "ui/UnlockManage.h"
@@ -121,8 +122,8 @@ TEST_F(UnlockFlow, TheFirstLevelShowsTheWayToTheFirstItem)
                   "UnlockPrefab/reward_special_progress_prepare + SpritePrefab/Taste/watermelon",
                   "UnlockPrefab/reward_progress_incomplete",
                   "UnlockPrefab/reward_special_progress_incomplete + UnlockPrefab/NewPlay/unlock/img_dip",
-                  "UnlockPrefab/reward_special_progress_incomplete + "
-                  "UnlockPrefab/NewPlay/unlock/img_taiyaki"}));
+                  std::string("UnlockPrefab/reward_special_progress_incomplete + ") +
+                      "UnlockPrefab/NewPlay/unlock/img_taiyaki"}));
     PressNext();
     EXPECT_TRUE(IsReloading());
     EXPECT_EQ(SavedProgress::GameLevel(), 2);
@@ -317,7 +318,21 @@ TEST_F(UnlockFlow, AWheelLevelContinuesToTheWheelAndBack)
     EXPECT_EQ(SavedProgress::GameLevel(), 7) << "the level was finished all the same";
     Frames(2);
     EXPECT_EQ(engine->activeScene()->name(), "LuckScene");
-    Seconds(3.2f);
+    // The free spin, its claim, then "NO,THANKS" to the small wheel's and the big wheel's offers.
+    ASSERT_NE(LuckPanel::instance, nullptr);
+    LuckPanel* wheel = LuckPanel::instance;
+    Seconds(1.0f);
+    ASSERT_TRUE(wheel->go->CanClick());
+    wheel->go->Click();
+    Seconds(8.0f);
+    ASSERT_TRUE(wheel->resetButton->CanClick());
+    wheel->resetButton->Click();
+    for (int offer = 0; offer < 2; ++offer)
+    {
+        Seconds(2.0f);
+        ASSERT_TRUE(wheel->noThanks->CanClick()) << "offer " << offer;
+        wheel->noThanks->Click();
+    }
     Frames(2);
     EXPECT_EQ(engine->activeScene()->name(), "IndexScene");
     engine::DesktopAdSdk::Instance().Reset();
