@@ -5,8 +5,8 @@
 // driver's component, so a level reload ends them.
 
 #include "data/Enums.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Color.h"
+#include "engine/core/Routine.h"
 
 #include <functional>
 #include <memory>

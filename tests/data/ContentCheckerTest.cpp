@@ -268,14 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](json& d) { d["coneIceCreamLevelDatas"][1]["tasteTipsHeights"] = json::array({0}); },
                   "coneIceCreamLevelDatas[1] id 2", "tasteTipsHeights needs one height per taste"},
         FaultCase{"ConeTargetBandsWithoutLengths",
-                  [](json& d) {
-                      d["coneIceCreamLevelDatas"][1]["targetConeColorIds"] = json::array({1, 2, 3});
-                  },
+                  [](json& d)
+                  { d["coneIceCreamLevelDatas"][1]["targetConeColorIds"] = json::array({1, 2, 3}); },
                   "coneIceCreamLevelDatas[1] id 2", "differ in length"},
         FaultCase{"ConeTargetOfNoTaste",
-                  [](json& d) {
-                      d["coneIceCreamLevelDatas"][1]["targetConeColorIds"] = json::array({1, 99});
-                  },
+                  [](json& d)
+                  { d["coneIceCreamLevelDatas"][1]["targetConeColorIds"] = json::array({1, 99}); },
                   "coneIceCreamLevelDatas[1] id 2", "taste 99"},
         FaultCase{"MisspeltKey", [](json& d) { d["levelDatas"][0]["tasteorder"] = "1"; },
                   "levelDatas[0].tasteorder", "no field"},
