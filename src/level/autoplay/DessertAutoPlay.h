@@ -44,4 +44,8 @@ protected:
     /// Between pours: presses the taste button holding the taste the current region wants, or, once the
     /// pours are done, goes on to the toppings. Returns true when it pressed something.
     static bool ChooseTasteOrGoOn(GameManager& gm);
+    /// With the mould row shown: presses the mould the order wants. Returns true when it pressed it.
+    static bool ChooseWantedMould(GameManager& gm);
+    /// During a pour: holds the finger down until the current taste's time has passed, then lets go.
+    static void HoldPourToItsTime(AutoPlayer& player, GameManager& gm);
 };

@@ -106,7 +106,6 @@ bool PopsicleAutoPlay::Dip(AutoPlayer& player, GameManager& gm, float deltaTime)
 
 bool PopsicleAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime)
 {
-    GameManager::StageHud& hud = gm.stageHud;
     // The freezing has been judged once its phase is left: by the let-go, or by the timer running out
     // under a finger still down.
     if (isFreezing && gm.gp != GamePhase::Freezing)
@@ -121,24 +120,11 @@ bool PopsicleAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime
         player.TapScreen();
         return true;
     case GamePhase::ChooseModel:
-        if (hud.isModelButtonsShown)
-            for (int i = 0; i < 3; ++i)
-                if (PreferenceStore::GetInt(G::GAME_MODEL_ID + std::to_string(i), 0) == gm.levelData->modelId)
-                {
-                    gm.ChooseModelButtonOnClick(i);
-                    return true;
-                }
+        if (ChooseWantedMould(gm)) return true;
         break;
     case GamePhase::PourWater:
-    {
-        size_t i = static_cast<size_t>(std::max(0, gm.curEmitterIndex));
-        float t = i < gm.EmitterTimes.size() ? gm.EmitterTimes[i] : 0.0f;
-        if (!player.IsFingerDown() && gm.pourTime <= t)
-            player.Press();
-        else if (player.IsFingerDown() && gm.pourTime > t)
-            player.Release();
+        HoldPourToItsTime(player, gm);
         return true;
-    }
     case GamePhase::AddSeasoning:
         if (!player.IsFingerDown()) player.Press();
         return true;
@@ -154,6 +140,28 @@ bool PopsicleAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime
     return ChooseTasteOrGoOn(gm);
 }
 } // namespace
+
+bool DessertAutoPlay::ChooseWantedMould(GameManager& gm)
+{
+    if (!gm.stageHud.isModelButtonsShown) return false;
+    for (int i = 0; i < 3; ++i)
+        if (PreferenceStore::GetInt(G::GAME_MODEL_ID + std::to_string(i), 0) == gm.levelData->modelId)
+        {
+            gm.ChooseModelButtonOnClick(i);
+            return true;
+        }
+    return false;
+}
+
+void DessertAutoPlay::HoldPourToItsTime(AutoPlayer& player, GameManager& gm)
+{
+    size_t i = static_cast<size_t>(std::max(0, gm.curEmitterIndex));
+    float t = i < gm.EmitterTimes.size() ? gm.EmitterTimes[i] : 0.0f;
+    if (!player.IsFingerDown() && gm.pourTime <= t)
+        player.Press();
+    else if (player.IsFingerDown() && gm.pourTime > t)
+        player.Release();
+}
 
 bool DessertAutoPlay::ChooseTasteOrGoOn(GameManager& gm)
 {

@@ -95,24 +95,11 @@ bool TaiyakiAutoPlay::Play(AutoPlayer& player, GameManager& gm, float deltaTime)
         player.TapScreen();
         return true;
     case GamePhase::ChooseModel:
-        if (gm.stageHud.isModelButtonsShown)
-            for (int i = 0; i < 3; ++i)
-                if (PreferenceStore::GetInt(G::GAME_MODEL_ID + std::to_string(i), 0) == gm.levelData->modelId)
-                {
-                    gm.ChooseModelButtonOnClick(i);
-                    return true;
-                }
+        if (ChooseWantedMould(gm)) return true;
         break;
     case GamePhase::PourWater:
-    {
-        size_t i = static_cast<size_t>(std::max(0, gm.curEmitterIndex));
-        float t = i < gm.EmitterTimes.size() ? gm.EmitterTimes[i] : 0.0f;
-        if (!player.IsFingerDown() && gm.pourTime <= t)
-            player.Press();
-        else if (player.IsFingerDown() && gm.pourTime > t)
-            player.Release();
+        HoldPourToItsTime(player, gm);
         return true;
-    }
     case GamePhase::Freezing:
         return Bake(player, gm, deltaTime);
     default:
