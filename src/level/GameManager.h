@@ -220,7 +220,17 @@ public:
     /// Shows (true) or hides the HUD's level buttons, tap prompt and the guest's order, and the opposite
     /// for the upgrade view's cancel button.
     void IsShowTapPanelItems(bool status);
-    bool IsAddUpgradeAdds() const;
+    bool IsAddUpgradeAdds() const override;
+    void BtnOnClickUpgrade() override;
+    /// Plays the upgrade sound, applies the next step and refreshes the price button.
+    void UpgradeScene();
+    /// Applies step curSceneUpgrade to the scenery and saves the step after it as the next to buy.
+    void UpgradeItems();
+    /// The free step for a rewarded advertisement: it is applied 1 s after the reward.
+    void UpgradeSceneByRewardedAds();
+    bool shouldPlayUpgradeSceneAds() const;
+    /// Reports the step being bought, with the coins before the purchase.
+    void UpgradeLog(bool isShowAds);
 
     // Ad plan and placements. The plan (ads.adPlan) and the idle timer (ads.noOperateTimer) live in the
     // level's ad part, which keeps the rules; the operations below forward to it.
@@ -264,6 +274,9 @@ private:
     bool isUpgradeViewOpen = false;
     engine::Quaternion camRotation;
     engine::RoutineHandle upgradeLensRoutine;
+    // A free step asked for: its advertisement or the second after the reward is still to come.
+    bool isFreeUpgradePending = false;
+    bool IsFreeUpgradePending() const;
     void MoveUpgradeViewCamera(engine::Vector3 position, engine::Quaternion rotation,
                                engine::Vector2 sensorSize, float focalLength, float farClipPlane,
                                std::function<void()> onArrived);

@@ -1,5 +1,5 @@
-// Operations of the menus that live on the level driver: staging the dessert for the result, the chosen
-// machine skins and the play-time offer of a free scene upgrade.
+// Operations of the menus that live on the level driver: staging the dessert for the result and the chosen
+// machine skins. The scene upgrades have their own file (GameManagerUpgrade.cpp).
 #include "data/G.h"
 #include "data/SavedProgress.h"
 #include "engine/core/GameObject.h"
@@ -171,17 +171,4 @@ void GameManager::ShowPot()
         else if (part)
             engine::Log::Error(part->Path() + " has no material for the pan texture " + path);
     }
-}
-
-bool GameManager::IsAddUpgradeAdds() const
-{
-    return SavedProgress::GetInt(G::SCENE_UPGRADE, 2) < static_cast<int>(gameData->upgradeScene.size()) &&
-           onlineTimer > static_cast<float>(gameData->adsConfig.upgradAdsOnline);
-}
-
-void GameManager::OnLineTimerUpgrade()
-{
-    if (gameData->adsConfig.masterSwitch != G::MASTER_SWITCH_ON) return;
-    // Once the free upgrade is due the timer waits for it to be taken.
-    if (!IsAddUpgradeAdds()) onlineTimer += engine::Time::deltaTime;
 }

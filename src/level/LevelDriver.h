@@ -84,6 +84,10 @@ public:
     virtual void BtnOnClickNextLevel() = 0;
     virtual void BtnOnClickUpgradeScene() = 0;
     virtual void BtnOnClickUpgradeCancel() = 0;
+    /// The price button: buys the next scene upgrade step with coins, or takes the free step when it is due.
+    virtual void BtnOnClickUpgrade() = 0;
+    /// A free scene upgrade step is due (played long enough; never the last step).
+    virtual bool IsAddUpgradeAdds() const = 0;
     virtual void BtnOnClickRetryLevel() = 0;
     virtual void ChooseToShakeBtn() = 0;
     /// Gives a lever of the cream machine a taste colour.

@@ -14,6 +14,7 @@
 #include "ui/SettingPanel.h"
 #include "ui/TapPanel.h"
 #include "ui/UnlockPanel.h"
+#include "ui/UpgradeBtnControl.h"
 
 namespace
 {
@@ -41,13 +42,20 @@ bool TapPanel::LinkRateGameIsDisplayPanel()
     return rate && rate->IsDisplayPanel();
 }
 
-void TapPanel::LinkUpgradeStartUpdate() {}
+void TapPanel::LinkUpgradeStartUpdate()
+{
+    if (auto* control = ComponentOf<UpgradeBtnControl>(UpgradeCotrol)) control->StartUpdate();
+}
 
-void TapPanel::LinkUpgradeBtnUpdate() {}
+void TapPanel::LinkUpgradeBtnUpdate()
+{
+    if (auto* control = ComponentOf<UpgradeBtnControl>(UpgradeCotrol)) control->UpgradeBtnUpdate();
+}
 
 bool TapPanel::LinkUpgradeIsDisabled() const
 {
-    return false;
+    auto* control = ComponentOf<UpgradeBtnControl>(UpgradeCotrol);
+    return control && control->ubs == UpgradeBtnTag::disable;
 }
 
 void TapPanel::LinkSetTasteTipIcon(const std::string& tastePath)

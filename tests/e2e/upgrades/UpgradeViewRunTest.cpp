@@ -1,7 +1,9 @@
-// The scene-upgrade view through the runner: the overview's pose and lens 0.5 s after opening, and the
-// saved camera exactly with the tap prompt back 0.5 s after cancelling, also during the opening move.
+// The scene-upgrade view through the runner: the overview's pose and lens 0.5 s after opening, the saved
+// camera exactly with the tap prompt back 0.5 s after cancelling (also during the opening move), and
+// buying: with coins, for an advertisement, without one, and with advertisements switched off.
 #include "support/RunGame.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,19 +21,61 @@ class UpgradeView : public ::testing::Test
 protected:
     /// Level 2 (not the first level ever, which hides the button) with the given presses, dumped at
     /// `seconds`.
-    json Run(const std::vector<std::pair<float, std::string>>& clicks, float seconds)
+    /// `extra` adds runner options; `save` names a save folder to keep between runs (a fresh one when
+    /// empty).
+    json Run(const std::vector<std::pair<float, std::string>>& clicks, float seconds,
+             const std::vector<std::string>& extra = {}, std::string save = {})
     {
         std::string script;
         for (const auto& [t, name] : clicks)
             script += json{{"t", t}, {"do", "click"}, {"path", name}}.dump() + "\n";
         dir.Write("script.jsonl", script);
-        RunResult r =
-            RunGame({"--headless", "--save-dir", (dir / ("save" + std::to_string(runs++))).string(), "--pref",
-                     "NoShowUpGradeBtn=string:show", "--script", (dir / "script.jsonl").string(), "--seconds",
-                     std::to_string(seconds), "--dump", (dir / "out.json").string()},
-                    dir / "out.json");
+        if (save.empty()) save = "save" + std::to_string(runs++);
+        std::vector<std::string> args{"--headless",
+                                      "--save-dir",
+                                      (dir / save).string(),
+                                      "--pref",
+                                      "NoShowUpGradeBtn=string:show",
+                                      "--script",
+                                      (dir / "script.jsonl").string(),
+                                      "--seconds",
+                                      std::to_string(seconds),
+                                      "--dump",
+                                      (dir / "out.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = RunGame(args, dir / "out.json");
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         return r.dump;
+    }
+    /// The shipped content with the advertisements switched off, as a --game-data file.
+    std::string AdsOff()
+    {
+        std::ifstream in(std::string(SWEET_SOURCE_DIR) + "/resources/data/game_data.json");
+        json data = json::parse(in);
+        data["adsConfig"]["masterSwitch"] = 0;
+        dir.Write("ads_off.json", data.dump());
+        return (dir / "ads_off.json").string();
+    }
+    static std::vector<json> UpgradeEvents(const json& dump)
+    {
+        std::vector<json> out;
+        for (const json& e : dump["designEvents"])
+            if (e["name"] == "um_g_upgrade_scene") out.push_back(e["params"]);
+        return out;
+    }
+    static int Played(const json& dump, const std::string& clip)
+    {
+        int n = 0;
+        for (const json& s : dump["sounds"])
+            if (s.dump().find("\"" + clip + "\"") != std::string::npos) ++n;
+        return n;
+    }
+    static std::vector<std::string> Notices(const json& dump)
+    {
+        std::vector<std::string> out;
+        for (const json& n : dump["notices"])
+            out.push_back(n["text"].get<std::string>());
+        return out;
     }
     static void ExpectVector(const json& got, std::vector<double> want, double tolerance)
     {
@@ -84,3 +128,98 @@ TEST_F(UpgradeView, OpeningMovesToTheOverviewAndCancellingComesBackExactly)
     }
 }
 } // namespace
+
+namespace
+{
+// The view opens at 4.5 s and its button has its look 0.5 s and two frames later.
+constexpr float kOpen = 4.5f;
+constexpr float kPress = 5.2f;
+} // namespace
+
+TEST_F(UpgradeView, CoinsBuyTheNextStepAndTheNextLoadRebuildsIt)
+{
+    json d = Run({{kOpen, "GoUpgradeBtn"}, {kPress, "UpgradeCotrol"}}, 6.0f, {"--pref", "GameCoin=int:500"},
+                 "kept");
+    EXPECT_EQ(d["prefs"]["GameCoin"], 300);
+    EXPECT_EQ(d["prefs"]["SceneUpgrade"], 3);
+    EXPECT_EQ(Played(d, "upgrade"), 1) << d["sounds"].dump();
+    std::vector<json> events = UpgradeEvents(d);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (json{{"um_g_current_level", 1},
+                               {"um_g_upgrade_times", 2},
+                               {"um_g_current_coins", 500},
+                               {"um_g_upgrade_cost", 200},
+                               {"um_g_upgrade_show_ads", false}}));
+    const json& up = d["upgrade"];
+    EXPECT_EQ(up["parent"], "Upgrade Lv2");
+    ASSERT_FALSE(up["items"].empty());
+    EXPECT_EQ(up["items"].back()["name"], "awning_stripe(Clone)");
+    // 400 for step 3 is more than the 300 left: the greyed look at step 3's spot.
+    EXPECT_EQ(up["state"], "disable");
+    EXPECT_EQ(up["price"], "400");
+    EXPECT_EQ(up["position"], (json{120, 300}));
+
+    json next = Run({}, 4.6f, {}, "kept");
+    EXPECT_EQ(next["upgrade"]["items"], up["items"]) << "the next load rebuilds the same scenery";
+    EXPECT_EQ(next["upgrade"]["parent"], "Upgrade Lv2");
+}
+
+TEST_F(UpgradeView, PlayedLongEnoughAndShortOfCoinsTheStepIsFree)
+{
+    const std::vector<std::string> due{"--pref", "GameCoin=int:10", "--pref", "UpgradeOnlineTime=float:400"};
+    json d = Run({{kOpen, "GoUpgradeBtn"}}, 6.0f, due);
+    EXPECT_EQ(d["upgrade"]["state"], "free");
+    EXPECT_EQ(d["upgrade"]["price"], "");
+    EXPECT_EQ(d["upgrade"]["pairs"], 1) << "one paid copy beside the free look";
+    EXPECT_EQ(d["upgrade"]["position"], (json{-240, 220}));
+    EXPECT_EQ(d["upgrade"]["tips"], true);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> options;
+        int step;
+        std::vector<bool> events; // um_g_upgrade_show_ads of each event
+        std::vector<std::string> notices;
+    };
+    const std::string noAds = "No ads now, try later :(";
+    const Case cases[] = {
+        // The reward comes 3 s after the press; the step 1 s after it. The second press (while the
+        // advertisement is up) and the third (in the second after the reward) buy nothing more.
+        {"an advertisement with its reward", {"--ads", "ready", "--ads-reward", "yes"}, 3, {true}, {}},
+        // Each press tells it twice, and the free look stays for the next try.
+        {"no advertisement", {"--ads", "none"}, 2, {}, std::vector<std::string>(6, noAds)},
+        {"advertisements switched off", {"--game-data", AdsOff()}, 3, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> options = due;
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        json r = Run({{kOpen, "GoUpgradeBtn"},
+                      {kPress, "UpgradeCotrol"},
+                      {6.0f, "UpgradeCotrol"},
+                      {8.7f, "UpgradeCotrol"}},
+                     10.5f, options);
+        EXPECT_EQ(r["prefs"].value("SceneUpgrade", 2), c.step) << "2 when never written";
+        EXPECT_EQ(r["prefs"]["GameCoin"], 10) << "coins unchanged";
+        std::vector<bool> shown;
+        for (const json& e : UpgradeEvents(r))
+            shown.push_back(e["um_g_upgrade_show_ads"].get<bool>());
+        EXPECT_EQ(shown, c.events);
+        EXPECT_EQ(Notices(r), c.notices);
+        EXPECT_EQ(Played(r, "upgrade"), c.step == 3 ? 1 : 0);
+        if (c.step == 3)
+        {
+            EXPECT_LT(r["adPlan"]["onlineTimer"].get<double>(), 6.0) << "the free step resets it";
+        }
+    }
+}
+
+TEST_F(UpgradeView, WithAdvertisementsOffThePlayTimeStandsStill)
+{
+    json d = Run({}, 6.0f, {"--pref", "UpgradeOnlineTime=float:12.5", "--game-data", AdsOff()});
+    EXPECT_EQ(d["adPlan"]["onlineTimer"], 12.5);
+    json on = Run({}, 6.0f, {"--pref", "UpgradeOnlineTime=float:12.5"});
+    EXPECT_GT(on["adPlan"]["onlineTimer"].get<double>(), 17.0) << "it counts in every phase with them on";
+}
