@@ -50,6 +50,7 @@ protected:
     {
         ChoiceRow r(row);
         std::vector<std::string> names;
+        names.reserve(static_cast<size_t>(r.ButtonCount()));
         for (int i = 0; i < r.ButtonCount(); ++i)
             names.push_back(r.PictureName(i));
         return names;
