@@ -47,6 +47,13 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         return r.dump;
     }
+    /// Where the shipped content puts the price button of a step.
+    static json Spot(int step, int dx = 0)
+    {
+        std::ifstream in(std::string(SWEET_SOURCE_DIR) + "/resources/data/game_data.json");
+        json at = json::parse(in)["upgradeScene"][step - 1]["uiposition"];
+        return json{at[0].get<int>() + dx, at[1].get<int>()};
+    }
     /// The shipped content with the advertisements switched off, as a --game-data file.
     std::string AdsOff()
     {
@@ -157,7 +164,7 @@ TEST_F(UpgradeView, CoinsBuyTheNextStepAndTheNextLoadRebuildsIt)
     // 400 for step 3 is more than the 300 left: the greyed look at step 3's spot.
     EXPECT_EQ(up["state"], "disable");
     EXPECT_EQ(up["price"], "400");
-    EXPECT_EQ(up["position"], (json{120, 300}));
+    EXPECT_EQ(up["position"], Spot(3));
 
     json next = Run({}, 4.6f, {}, "kept");
     EXPECT_EQ(next["upgrade"]["items"], up["items"]) << "the next load rebuilds the same scenery";
@@ -171,7 +178,7 @@ TEST_F(UpgradeView, PlayedLongEnoughAndShortOfCoinsTheStepIsFree)
     EXPECT_EQ(d["upgrade"]["state"], "free");
     EXPECT_EQ(d["upgrade"]["price"], "");
     EXPECT_EQ(d["upgrade"]["pairs"], 1) << "one paid copy beside the free look";
-    EXPECT_EQ(d["upgrade"]["position"], (json{-240, 220}));
+    EXPECT_EQ(d["upgrade"]["position"], Spot(2, -90)) << "the free look 90 units left of the spot";
     EXPECT_EQ(d["upgrade"]["tips"], true);
 
     struct Case

@@ -53,23 +53,28 @@ protected:
 
 TEST_F(UpgradeBtn, TheLookFollowsCoinsPlayTimeAndStep)
 {
-    // Shipped steps: 2 costs 200 at (-150, 220), 7 (the last) costs 4000 at (-40, 380); a free step is due
-    // after 300 s of play.
+    // Shipped steps: 2 costs 200, 7 (the last) costs 4000; a free step is due after 300 s of play. The
+    // button stands at the step's spot, the free look 90 units left of it.
+    auto spot = [](int step)
+    {
+        const nlohmann::json at = Shipped()["upgradeScene"][step - 1]["uiposition"];
+        return engine::Vector2{at[0].get<float>(), at[1].get<float>()};
+    };
     struct Case
     {
         const char* what;
         int coins, step;
         float played;
         std::string state, price;
-        float x, y;
+        float dx;
     };
     const Case cases[] = {
-        {"affordable", 200, 2, 0, "enable", "200", -150, 220},
-        {"one coin short", 199, 2, 0, "disable", "200", -150, 220},
-        {"short, but played long enough", 199, 2, 301, "free", "", -240, 220},
-        {"the last step, affordable", 4000, 7, 301, "enable", "4.00K", -40, 380},
-        {"the last step is never free", 0, 7, 301, "disable", "4.00K", -40, 380},
-        {"past the last step", 99999, 8, 301, "hidden", "", 0, 0},
+        {"affordable", 200, 2, 0, "enable", "200", 0},
+        {"one coin short", 199, 2, 0, "disable", "200", 0},
+        {"short, but played long enough", 199, 2, 301, "free", "", -90},
+        {"the last step, affordable", 4000, 7, 301, "enable", "4.00K", 0},
+        {"the last step is never free", 0, 7, 301, "disable", "4.00K", 0},
+        {"past the last step", 99999, 8, 301, "hidden", "", 0},
     };
     for (const Case& c : cases)
     {
@@ -80,8 +85,8 @@ TEST_F(UpgradeBtn, TheLookFollowsCoinsPlayTimeAndStep)
         std::vector<engine::GameObject*> copies = PaidCopies();
         if (c.state == "hidden") continue;
         engine::Vector3 at = hud()->UpgradeCotrol->transform()->localPosition();
-        EXPECT_FLOAT_EQ(at.x, c.x);
-        EXPECT_FLOAT_EQ(at.y, c.y);
+        EXPECT_FLOAT_EQ(at.x, spot(c.step).x + c.dx);
+        EXPECT_FLOAT_EQ(at.y, spot(c.step).y);
         EXPECT_GT(hud()->UpgradeCotrol->transform()->localScale().x, 0.0f) << "it grows in";
         ASSERT_EQ(copies.size(), c.state == "free" ? 1u : 0u);
         if (copies.empty()) continue;
@@ -89,7 +94,7 @@ TEST_F(UpgradeBtn, TheLookFollowsCoinsPlayTimeAndStep)
         auto* copy = copies[0]->GetComponent<UpgradeBtnControl>();
         EXPECT_EQ(copy->StateName(), "disable");
         EXPECT_EQ(copy->PriceText(), "200");
-        EXPECT_FLOAT_EQ(copies[0]->transform()->localPosition().x, -60);
+        EXPECT_FLOAT_EQ(copies[0]->transform()->localPosition().x, spot(c.step).x + 90);
         EXPECT_EQ(control()->bgImg->sprite ? control()->bgImg->sprite->name : "",
                   "UISprites/btn_upgrade_free_en");
     }
