@@ -44,6 +44,16 @@ std::vector<ContentProblem> CheckContent(const GameData& gd)
                     problems.push_back({where, "the material \"" + path + "\" is missing"});
             }
     }
+    if (gd.upgradeScene.empty()) return problems;
+    // The upgrade view's price button and the free-step picture of every language the game speaks.
+    if (!engine::Resources::Find("Prefab/UpgradeBtn", {".json"}))
+        problems.push_back({"upgradeScene", "the price button template \"Prefab/UpgradeBtn\" is missing"});
+    for (const char* language : {"en", "cn"})
+    {
+        const std::string path = std::string("UISprites/btn_upgrade_free_") + language;
+        if (!engine::Resources::Find(path, {".png"}))
+            problems.push_back({"upgradeScene", "the free-step picture \"" + path + "\" is missing"});
+    }
     return problems;
 }
 } // namespace upgrades

@@ -45,4 +45,21 @@ TEST(UpgradeContent, ShippedStepsResolveAndMissingPiecesOrMaterialsAreNamed)
         << all;
     EXPECT_EQ(all.find("glass_clear\""), std::string::npos) << all;
 }
+
+TEST(UpgradeContent, ThePriceButtonAndTheFreePicturesAreNeededOnlyWithSteps)
+{
+    // A search path without the interface: the button and the free pictures are not found.
+    engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "tests" / "desserts"});
+    std::ifstream in(std::string(SWEET_SOURCE_DIR) + "/resources/data/game_data.json");
+    nlohmann::json data = nlohmann::json::parse(in);
+    const std::string all = Check(data);
+    for (const char* missing :
+         {"\"Prefab/UpgradeBtn\" is missing", "\"UISprites/btn_upgrade_free_en\" is missing",
+          "\"UISprites/btn_upgrade_free_cn\" is missing"})
+        EXPECT_NE(all.find(missing), std::string::npos) << missing << "\n" << all;
+    data["upgradeScene"] = nlohmann::json::array();
+    EXPECT_EQ(Check(data), "");
+    engine::Resources::SetSearchPaths({std::filesystem::path(SWEET_SOURCE_DIR) / "resources",
+                                       std::filesystem::path(SWEET_BINARY_DIR) / "generated"});
+}
 } // namespace

@@ -230,3 +230,23 @@ TEST_F(UpgradeView, WithAdvertisementsOffThePlayTimeStandsStill)
     json on = Run({}, 6.0f, {"--pref", "UpgradeOnlineTime=float:12.5"});
     EXPECT_GT(on["adPlan"]["onlineTimer"].get<double>(), 17.0) << "it counts in every phase with them on";
 }
+
+TEST_F(UpgradeView, TheFreeStepComesOneSecondAfterTheReward)
+{
+    // The video shown at the press lasts 3 s: the reward comes at about 8.2 s, the step about 1 s later.
+    struct Case
+    {
+        float at;
+        size_t events;
+        int step;
+    };
+    for (const Case& c : {Case{8.1f, 0, 2}, Case{9.0f, 1, 2}, Case{9.5f, 1, 3}})
+    {
+        SCOPED_TRACE(c.at);
+        json d = Run({{kOpen, "GoUpgradeBtn"}, {kPress, "UpgradeCotrol"}}, c.at,
+                     {"--pref", "GameCoin=int:10", "--pref", "UpgradeOnlineTime=float:400", "--ads", "ready",
+                      "--ads-reward", "yes"});
+        EXPECT_EQ(UpgradeEvents(d).size(), c.events);
+        EXPECT_EQ(d["prefs"].value("SceneUpgrade", 2), c.step);
+    }
+}
