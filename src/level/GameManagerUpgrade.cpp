@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 using engine::GameObject;
@@ -364,10 +365,32 @@ nlohmann::json MaterialsOf(const GameObject* item)
     const auto* control = item->GetComponent<UpgradeItemsControl>();
     const engine::Renderer* r =
         control && !control->itemRenderers.empty() ? control->itemRenderers.front() : nullptr;
+    // The lists steps give, by their names under "Materials/"; a piece's own looks have none.
     if (r)
         for (const auto& m : r->sharedMaterials())
-            out.push_back(m ? m->name : std::string());
+            if (m && m->name.rfind("Materials/", 0) == 0) out.push_back(m->name.substr(10));
     return out;
+}
+
+/// Where the main camera shows the middle of a piece, as a local position on the interface (its centre 0, 0,
+/// 750 x 1334 across): the overview's price button for the piece's step stands about there.
+nlohmann::json OnScreen(const GameObject* item)
+{
+    const auto* control = item->GetComponent<UpgradeItemsControl>();
+    engine::Camera* camera = engine::Camera::main();
+    if (!control || !camera) return nullptr;
+    std::optional<engine::Bounds> all;
+    for (const engine::Renderer* r : control->itemRenderers)
+        if (r)
+        {
+            if (!all)
+                all = r->bounds();
+            else
+                all->Encapsulate(r->bounds());
+        }
+    if (!all) return nullptr;
+    engine::Vector3 v = camera->WorldToViewportPoint(all->center);
+    return {(v.x - 0.5f) * 750, (v.y - 0.5f) * 1334};
 }
 
 nlohmann::json UpgradeSection()
@@ -390,8 +413,9 @@ nlohmann::json UpgradeSection()
     if (scene && scene->itemsParent)
         for (engine::Transform* c : scene->itemsParent->transform()->children())
             if (!c->gameObject()->isDestroyed())
-                items.push_back(
-                    {{"name", c->gameObject()->name}, {"materials", MaterialsOf(c->gameObject())}});
+                items.push_back({{"name", c->gameObject()->name},
+                                 {"materials", MaterialsOf(c->gameObject())},
+                                 {"onScreen", OnScreen(c->gameObject())}});
     out["items"] = items;
     return out;
 }

@@ -3,6 +3,7 @@
 // buying: with coins, for an advertisement, without one, and with advertisements switched off.
 #include "support/RunGame.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -167,7 +168,16 @@ TEST_F(UpgradeView, CoinsBuyTheNextStepAndTheNextLoadRebuildsIt)
     EXPECT_EQ(up["position"], Spot(3));
 
     json next = Run({}, 4.6f, {}, "kept");
-    EXPECT_EQ(next["upgrade"]["items"], up["items"]) << "the next load rebuilds the same scenery";
+    // The same pieces with the same materials (where they show differs: the level camera looks elsewhere).
+    auto pieces = [](const json& items)
+    {
+        std::vector<json> out;
+        for (const json& i : items)
+            out.push_back({i["name"], i["materials"]});
+        return out;
+    };
+    EXPECT_EQ(pieces(next["upgrade"]["items"]), pieces(up["items"]))
+        << "the next load rebuilds the same scenery";
     EXPECT_EQ(next["upgrade"]["parent"], "Upgrade Lv2");
 }
 
@@ -248,5 +258,38 @@ TEST_F(UpgradeView, TheFreeStepComesOneSecondAfterTheReward)
                       "--ads-reward", "yes"});
         EXPECT_EQ(UpgradeEvents(d).size(), c.events);
         EXPECT_EQ(d["prefs"].value("SceneUpgrade", 2), c.step);
+    }
+}
+
+TEST_F(UpgradeView, EachStepsButtonStandsOverItsPiecesInTheOverview)
+{
+    std::ifstream in(std::string(SWEET_SOURCE_DIR) + "/resources/data/game_data.json");
+    const json steps = json::parse(in)["upgradeScene"];
+    for (const json& step : steps)
+    {
+        const int id = step["id"].get<int>();
+        if (id == 1) continue; // the scenery every player starts with: never on sale
+        SCOPED_TRACE("step " + std::to_string(id));
+        // Bought, so its pieces stand in the overview.
+        json d =
+            Run({{kOpen, "GoUpgradeBtn"}}, 5.2f, {"--pref", "SceneUpgrade=int:" + std::to_string(id + 1)});
+        double x = 0, y = 0;
+        int found = 0;
+        for (const json& item : d["upgrade"]["items"])
+            for (const json& name : step["itemNames"])
+                if (item["name"] == name.get<std::string>() + "(Clone)" && item["onScreen"].is_array())
+                {
+                    x += item["onScreen"][0].get<double>();
+                    y += item["onScreen"][1].get<double>();
+                    ++found;
+                }
+        ASSERT_EQ(found, static_cast<int>(step["itemNames"].size())) << d["upgrade"].dump();
+        x /= found;
+        y /= found;
+        // The free look's pair of buttons spans 200 units to each side: the spot keeps them on the screen.
+        x = std::clamp(x, -175.0, 175.0);
+        // Within half the button's height of the pieces' middle.
+        EXPECT_NEAR(step["uiposition"][0].get<double>(), x, 48);
+        EXPECT_NEAR(step["uiposition"][1].get<double>(), y, 48);
     }
 }
