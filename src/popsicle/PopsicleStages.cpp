@@ -678,6 +678,9 @@ void PopsicleStages::SceneLoadSauce()
         engine::FluidMaterial m = pour->material;
         m.particleRadius = kDipParticleRadius;
         m.viscosity = 0.6f;
+        // Warm chocolate stays runny in the bucket: it neither crawls like the mould's liquid nor sets.
+        m.damping = 0.0f;
+        pour->landingSpeed = 0;
         pour->SetMaterial(m);
         pour->budget = kDipParticleBudget;
         pour->SetColor(engine::Color::FromBytes(0x6B, 0x3A, 0x22, 0xFF));

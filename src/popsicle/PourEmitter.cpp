@@ -6,6 +6,10 @@
 #include "engine/fluid/FluidSolver.h"
 #include "engine/render/ParticleRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 REGISTER_COMPONENT(PourEmitter)
 
 void PourEmitter::Deserialize(engine::ComponentReader& r)
@@ -15,6 +19,9 @@ void PourEmitter::Deserialize(engine::ComponentReader& r)
     r.Read("viscosity", material.viscosity);
     r.Read("buoyancy", material.buoyancy);
     r.Read("particleRadius", material.particleRadius);
+    r.Read("damping", material.damping);
+    r.Read("landingSpeed", landingSpeed);
+    r.Read("setWeight", setWeight);
 }
 
 void PourEmitter::Join(std::shared_ptr<engine::FluidSolver> owner)
@@ -50,6 +57,35 @@ void PourEmitter::Place()
 void PourEmitter::Update()
 {
     Place();
+    SetWhenLanded();
+}
+
+void PourEmitter::SetWhenLanded()
+{
+    if (!actor || isSet || landingSpeed <= 0 || actor->ParticleCount() < actor->Budget()) return;
+    // Landed: nothing above the settled liquid is still falling. Drops falling below it ran over the rim
+    // and are going; they neither hold the setting back nor stay hanging in the air once it has set.
+    const int n = actor->ParticleCount();
+    float settledLow = INFINITY;
+    for (int i = 0; i < n; ++i)
+        if (actor->IsParticleActive(i) && actor->ParticleVelocity(i).y >= -landingSpeed)
+            settledLow = std::min(settledLow, actor->ParticlePosition(i).y);
+    if (settledLow == INFINITY) return;
+    // A drop hitting the floor this frame still carries its fall; only one well below has left the mould.
+    const float below = settledLow - 4 * actor->Material().particleRadius;
+    std::vector<int> lost;
+    for (int i = 0; i < n; ++i)
+    {
+        if (!actor->IsParticleActive(i) || actor->ParticleVelocity(i).y >= -landingSpeed) continue;
+        if (actor->ParticlePosition(i).y >= below) return;
+        lost.push_back(i);
+    }
+    for (int i : lost)
+        actor->SetParticleActive(i, false);
+    engine::FluidMaterial m = actor->Material();
+    m.buoyancy = 1.0f - (1.0f - m.buoyancy) * std::clamp(setWeight, 0.0f, 1.0f);
+    actor->SetMaterial(m);
+    isSet = true;
 }
 
 void PourEmitter::OnDestroy()

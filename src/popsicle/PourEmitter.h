@@ -20,6 +20,12 @@ class PourEmitter : public engine::Component
 public:
     engine::FluidMaterial material;
     int budget = 280;
+    /// The poured liquid sets in the cold mould: once its whole budget has left the outlet and nothing above
+    /// the liquid already down is still falling faster than `landingSpeed`, its weight drops to `setWeight`
+    /// of what it was, so it rests where it fell instead of running flat over the mould's floor while the
+    /// next region is poured. 0 never sets (the chocolate, the sundae's cream).
+    float landingSpeed = 0;
+    float setWeight = 0.05f;
 
     void Deserialize(engine::ComponentReader& reader) override;
     void Update() override;
@@ -31,6 +37,8 @@ public:
     engine::ParticleRenderer* Renderer() const;
     void SetSpeed(float speed);
     float Speed() const;
+    /// True once the poured liquid has set.
+    bool IsSet() const { return isSet; }
     void SetRadius(float radius);
     void SetBudget(int count);
     void SetColor(engine::Color color);
@@ -44,5 +52,7 @@ private:
     engine::Color color = engine::Color::white();
     float renderScale = 1.0f;
     bool isRenderScaleSet = false;
+    bool isSet = false;
     void Place();
+    void SetWhenLanded();
 };

@@ -275,8 +275,10 @@ for mat in data['material_s']:
 
 write('EmitterPrefab/Emitter', {'root': {
     'name': 'Emitter', 'rotation': [90, 0, 0],
-    # Thick enough that a taste stays where it lands on the one poured before, instead of sinking under it.
-    'components': [{'type': 'PourEmitter', 'budget': 280, 'particleRadius': 0.025, 'viscosity': 0.85},
+    # Thick enough that a taste stays where it lands on the one poured before, instead of sinking under it;
+    # it crawls rather than runs, and sets once it has landed, so each region's colour keeps to its band.
+    'components': [{'type': 'PourEmitter', 'budget': 280, 'particleRadius': 0.025, 'viscosity': 0.85,
+                    'damping': 0.999, 'landingSpeed': 1.0, 'setWeight': 0.05},
                    {'type': 'ParticleRenderer', 'radiusScale': 2.0}]}})
 
 write('SpritePrefab/TasteInstruction', {'root': {

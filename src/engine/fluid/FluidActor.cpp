@@ -33,6 +33,11 @@ FluidMaterial Checked(const FluidMaterial& m)
         Log::Error("FluidMaterial: viscosity must lie in [0, 1]");
         out.viscosity = std::isfinite(m.viscosity) ? Maths::Clamp01(m.viscosity) : defaults.viscosity;
     }
+    if (!std::isfinite(m.damping) || m.damping < 0 || m.damping > 1)
+    {
+        Log::Error("FluidMaterial: damping must lie in [0, 1]");
+        out.damping = std::isfinite(m.damping) ? Maths::Clamp01(m.damping) : defaults.damping;
+    }
     if (!std::isfinite(m.buoyancy))
     {
         Log::Error("FluidMaterial: buoyancy must be a finite number");

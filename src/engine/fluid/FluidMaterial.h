@@ -12,6 +12,9 @@ struct FluidMaterial
     float viscosity = 0.0f;
     /// Scales the solver's gravity by (1 - buoyancy): 0 plain weight, 1 weightless, negative heavier.
     float buoyancy = 0.0f;
+    /// Share of its velocity a particle loses each second, 0 to 1, on top of the solver's damping: a thick
+    /// liquid crawls where a thin one runs.
+    float damping = 0.0f;
     /// Particles rest two radii apart. Outside [kMinParticleRadius, kMaxParticleRadius] the solver's
     /// neighbour grid and kernel tables cannot be sized, so such a radius is refused.
     float particleRadius = 0.05f;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace engine
@@ -38,11 +39,11 @@ constexpr float wallSkin = 0.1f;
 inline void AddWallCandidate(float* planes, Vector3 n, float d, float reach)
 {
     if (!(d < reach)) return;
-    for (int k = 0; k < FluidKernels::wallPlanes; ++k)
+    for (ptrdiff_t k = 0; k < FluidKernels::wallPlanes; ++k)
     {
         float* slot = planes + 4 * k;
         if (!(d < slot[3])) continue;
-        for (int m = FluidKernels::wallPlanes - 1; m > k; --m)
+        for (ptrdiff_t m = FluidKernels::wallPlanes - 1; m > k; --m)
             std::copy(planes + 4 * (m - 1), planes + 4 * m, planes + 4 * m);
         slot[0] = n.x, slot[1] = n.y, slot[2] = n.z, slot[3] = d;
         return;
@@ -588,15 +589,21 @@ bool FluidSolver::Gather(float dt)
     }
     actorViscosity.resize(actors.size());
     actorSlotBase.resize(actors.size());
-    for (size_t ai = 0; ai < actors.size(); ++ai)
-        actorViscosity[ai] = actors[ai]->material.viscosity;
-
+    actorKeep.resize(actors.size());
     const float keep = damping > 0 ? std::pow(1.0f - damping, dt) : 1.0f;
+    for (size_t ai = 0; ai < actors.size(); ++ai)
+    {
+        actorViscosity[ai] = actors[ai]->material.viscosity;
+        // A thick fluid loses its own share of velocity on top of the solver's.
+        const float own = actors[ai]->material.damping;
+        actorKeep[ai] = own > 0 ? keep * std::pow(1.0f - own, dt) : keep;
+    }
+
     const float maxMove = 2 * h, maxMove2 = maxMove * maxMove;
-    auto predict = [&](const FluidActor& a, size_t i, Vector3 g)
+    auto predict = [&](const FluidActor& a, size_t i, Vector3 g, float actorKeepNow)
     {
         Vector3 x = a.positions[i];
-        Vector3 v = (a.velocities[i] + g) * keep;
+        Vector3 v = (a.velocities[i] + g) * actorKeepNow;
         Vector3 move = v * dt;
         float m2 = move.SqrMagnitude();
         if (!(m2 <= maxMove2)) move = m2 > maxMove2 ? move * (maxMove / std::sqrt(m2)) : Vector3::zero();
@@ -615,7 +622,8 @@ bool FluidSolver::Gather(float dt)
         for (int k = 0; k < n; ++k)
         {
             const Vector3 x{px[k], py[k], pz[k]};
-            Vector3 v = (Vector3{vx[k], vy[k], vz[k]} + actorGravity[sourceActor[k]]) * keep;
+            Vector3 v =
+                (Vector3{vx[k], vy[k], vz[k]} + actorGravity[sourceActor[k]]) * actorKeep[sourceActor[k]];
             Vector3 move = v * dt;
             const float m2 = move.SqrMagnitude();
             if (!(m2 <= maxMove2)) move = m2 > maxMove2 ? move * (maxMove / std::sqrt(m2)) : Vector3::zero();
@@ -648,7 +656,7 @@ bool FluidSolver::Gather(float dt)
         {
             if (!a.active[i]) continue;
             Vector3 x = a.positions[i];
-            Vector3 p = predict(a, i, g);
+            Vector3 p = predict(a, i, g, actorKeep[ai]);
             gx[k] = p.x, gy[k] = p.y, gz[k] = p.z;
             gox[k] = x.x, goy[k] = x.y, goz[k] = x.z;
             lo.x = p.x < lo.x ? p.x : lo.x, lo.y = p.y < lo.y ? p.y : lo.y, lo.z = p.z < lo.z ? p.z : lo.z;
@@ -926,7 +934,7 @@ void FluidSolver::PrepareWalls(int i)
     // Taken apart below when the colliders allow: how far the start and the end may move before a side
     // could change or a plane go stale.
     float startMargin = INFINITY, endMargin = wallSkin * radius;
-    for (int k = 0; k < FluidKernels::wallPlanes; ++k)
+    for (ptrdiff_t k = 0; k < FluidKernels::wallPlanes; ++k)
         planes[4 * k] = planes[4 * k + 1] = planes[4 * k + 2] = 0, planes[4 * k + 3] = FluidKernels::noWall;
     auto outOfReach = [this](const ColliderPose& pose, Vector3 q)
     {
@@ -1043,7 +1051,7 @@ void FluidSolver::PrepareWalls(int i)
         }
     }
     // Distances become plane offsets, so the kernels follow the particle as it moves during the iterations.
-    for (int k = 0; k < FluidKernels::wallPlanes; ++k)
+    for (ptrdiff_t k = 0; k < FluidKernels::wallPlanes; ++k)
     {
         float* w = planes + 4 * k;
         if (w[3] >= FluidKernels::noWall) continue;

@@ -251,6 +251,7 @@ private:
     std::vector<float> gx, gy, gz, gox, goy, goz;
     std::vector<uint32_t> gCell, gActor, gIndex;
     std::vector<float> actorViscosity;
+    std::vector<float> actorKeep;        // share of its velocity an actor's particle keeps over the sub-step
     std::vector<uint32_t> actorSlotBase; // first outline sample slot of each actor's particles
     std::vector<Vector3> actorGravity;   // per sub-step
     // The solver's particles are newer than the actors' (between the sub-steps of a step).

@@ -1,6 +1,6 @@
-// What the player sees of the popsicle, read from the dump of the built-in player's plays: the pieces lie
-// inside the cavity when the mould freezes, and the guest holds the finished popsicle upright above the
-// counter.
+// What the player sees of the popsicle, read from the dump of the built-in player's plays: each taste lies
+// in its own band of the mould, the pieces lie inside the cavity when the mould freezes, and the guest holds
+// the finished popsicle upright above the counter.
 #include "support/RunGame.h"
 
 #include <algorithm>
@@ -32,6 +32,63 @@ nlohmann::json PlayUntil(int level, const std::string& phase, double from, doubl
 }
 
 } // namespace
+
+class BandOrderTest : public ::testing::TestWithParam<int>
+{
+};
+
+// Three tastes poured one after the other: when the last is in, each region's liquid still lies in the band
+// the frozen popsicle paints in its colour, in the order the bands run along the mould.
+TEST_P(BandOrderTest, EachRegionsLiquidLiesInTheBandThatFreezesInItsColour)
+{
+    const int level = GetParam();
+    TempDir dir;
+    nlohmann::json pour;
+    for (double t = 12; t <= 24 && pour.is_null(); t += 0.5)
+    {
+        RunResult r = RunGame({"--headless", "--autoplay", "1", "--save-dir",
+                               (dir / ("s" + std::to_string(t))).string(), "--pref",
+                               "GameLevel=int:" + std::to_string(level), "--seconds", std::to_string(t),
+                               "--dump", (dir / "d.json").string()},
+                              dir / "d.json");
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        const nlohmann::json& p = r.dump["popsicle"]["pour"];
+        if (p["region"].get<int>() >= 3 && p["emitters"].size() == 3 && !p["emitters"][2]["centre"].is_null())
+            pour = p;
+    }
+    ASSERT_FALSE(pour.is_null()) << "never saw the three tastes poured";
+    const nlohmann::json& bands = pour["bands"];
+    ASSERT_EQ(bands.size(), 3u);
+    auto at = [](const nlohmann::json& p, int axis) { return p[axis].get<double>(); };
+    // Along the line from the first band to the last.
+    const double ax = at(bands[2]["at"], 0) - at(bands[0]["at"], 0),
+                 az = at(bands[2]["at"], 1) - at(bands[0]["at"], 1);
+    auto along = [&](const nlohmann::json& p) { return at(p, 0) * ax + at(p, 1) * az; };
+    std::vector<double> poured;
+    for (size_t k = 0; k < 3; ++k)
+    {
+        const nlohmann::json& e = pour["emitters"][k];
+        // The band nearest the region's liquid is the one painted in the region's colour.
+        size_t nearest = 0;
+        double best = 1e9;
+        for (size_t b = 0; b < 3; ++b)
+        {
+            double dx = at(e["centre"], 0) - at(bands[b]["at"], 0),
+                   dz = at(e["centre"], 1) - at(bands[b]["at"], 1);
+            if (dx * dx + dz * dz < best) best = dx * dx + dz * dz, nearest = b;
+        }
+        EXPECT_EQ(bands[nearest]["color"], e["color"])
+            << "region " << k << "'s liquid at " << e["centre"].dump() << " lies in band " << nearest << ": "
+            << pour.dump();
+        poured.push_back(along(e["centre"]));
+    }
+    EXPECT_TRUE(poured[0] < poured[1] && poured[1] < poured[2])
+        << "the poured order along the mould: " << pour.dump();
+}
+
+// The three-region moulds of levels 18 (the fish), 27 and 30.
+INSTANTIATE_TEST_SUITE_P(ThreeTastes, BandOrderTest, ::testing::Values(18, 27, 30),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST(ToppingsInTheMould, EveryPieceLiesInsideTheCavityWhenTheMouldFreezes)
 {

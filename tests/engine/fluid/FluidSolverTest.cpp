@@ -483,6 +483,7 @@ struct FallCase
     float buoyancy;
     float damping;
     Vector3 launch;
+    float ownDamping = 0; // the fluid's own, on top of the solver's
 };
 
 class FluidFallTest : public ::testing::TestWithParam<FallCase>
@@ -497,15 +498,16 @@ TEST_P(FluidFallTest, AFreeParticleFollowsGravityBuoyancyAndDamping)
     solver.SetDamping(c.damping);
     FluidMaterial m = Water(0.0f);
     m.buoyancy = c.buoyancy;
+    m.damping = c.ownDamping;
     FluidActor* a = solver.CreateActor(m, 1);
     a->AddParticle({0, 0, 0}, c.launch, Color::white());
     StepFrames(solver, 30);
     // One second: the velocity is the launch plus gravity scaled by (1 - buoyancy), less what damping took.
     const float g = -6 * (1 - c.buoyancy);
-    const float keep = std::pow(1 - c.damping, 1.0f);
+    const float keep = (1 - c.damping) * (1 - c.ownDamping);
     Vector3 v = a->ParticleVelocity(0);
     EXPECT_NEAR(v.x, c.launch.x * keep, 0.02f * std::max(1.0f, std::fabs(c.launch.x)));
-    if (c.damping == 0)
+    if (c.damping == 0 && c.ownDamping == 0)
     {
         EXPECT_NEAR(v.y, g, 0.01f);
         EXPECT_NEAR(a->ParticlePosition(0).y, 0.5f * g, 0.12f * std::max(1.0f, std::fabs(g)));
@@ -521,8 +523,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, FluidFallTest,
                                            FallCase{"Weightless", 1, 0, {}},
                                            FallCase{"Heavier", -0.4f, 0, {}}, FallCase{"Rising", 1.5f, 0, {}},
                                            FallCase{"DampedThrow", 1, 0.5f, {2, 0, 0}},
-                                           FallCase{"StronglyDamped", 0, 0.99f, {1, 0, 0}}),
+                                           FallCase{"StronglyDamped", 0, 0.99f, {1, 0, 0}},
+                                           FallCase{"ThickFluid", 1, 0, {2, 0, 0}, 0.5f},
+                                           FallCase{"ThickFluidInADampedSolver", 1, 0.5f, {2, 0, 0}, 0.5f},
+                                           FallCase{"ThickFluidFalling", 0, 0, {}, 0.99f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FluidActors, EachFluidKeepsItsOwnDampingInASharedSolver)
+{
+    // A thick liquid and a thin one poured into the same solver: only the thick one crawls.
+    FluidSolver solver;
+    solver.gravity = {0, 0, 0};
+    FluidMaterial thin = Water(0.0f), thick = Water(0.0f);
+    thick.damping = 0.9f;
+    FluidActor* a = solver.CreateActor(thin, 1);
+    FluidActor* b = solver.CreateActor(thick, 1);
+    a->AddParticle({0, 0, 0}, {1, 0, 0}, Color::white());
+    b->AddParticle({0, 5, 0}, {1, 0, 0}, Color::white());
+    StepFrames(solver, 30);
+    EXPECT_NEAR(a->ParticleVelocity(0).x, 1.0f, 0.02f);
+    EXPECT_NEAR(b->ParticleVelocity(0).x, 0.1f, 0.02f);
+    EXPECT_GT(a->ParticlePosition(0).x, 2.5f * b->ParticlePosition(0).x);
+}
 
 TEST(FluidSolverSwitch, ADisabledSolverKeepsItsParticlesAndRaisesNoEvent)
 {
@@ -577,11 +599,13 @@ TEST(FluidSolverInput, BadValuesAreLoggedAndNeverCrash)
     bad.particleRadius = 0;
     bad.restDensity = -1;
     bad.viscosity = NAN;
+    bad.damping = 3;
     FluidActor* a = solver.CreateActor(bad, -5);
     EXPECT_EQ(a->Budget(), 0);
     EXPECT_GT(a->Material().particleRadius, 0);
     EXPECT_GT(a->Material().restDensity, 0);
     EXPECT_EQ(a->Material().viscosity, FluidMaterial{}.viscosity);
+    EXPECT_EQ(a->Material().damping, 1);
     a->SetParticleActive(7, false);
     EXPECT_EQ(a->ParticlePosition(7), Vector3::zero());
     solver.Step(NAN);
@@ -594,5 +618,6 @@ TEST(FluidSolverInput, BadValuesAreLoggedAndNeverCrash)
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "sub-step"));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "SetParticleActive"));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "time step"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "damping must lie"));
 }
 } // namespace
