@@ -37,6 +37,10 @@ public:
     /// A dispensing press has started in this level (the first press only moves the nozzle).
     bool isDispensePressed = false;
 
+protected:
+    /// The cone goes on from the cream to the cup choice.
+    void AfterPour() override { EnterCupChoice(); }
+
 private:
     /// Opens a new stream at the cream's tip: the lever-return stops, the squeeze sounds, the end cap
     /// shrinks under the stream.

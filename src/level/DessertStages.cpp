@@ -45,6 +45,19 @@ void DessertStages::ReduceSnapperBakeTime()
     driver.openMouldTimer = std::max(0.0f, driver.openMouldTimer - engine::Time::deltaTime);
 }
 
+void DessertStages::AddSeasoning()
+{
+    LevelDriver& d = driver;
+    if (d.isAddSeasoningDone) return;
+    d.isAddSeasoningDone = true;
+    for (engine::GameObject* marker : d.tasteInstructions)
+        stages::SetActive(marker, false);
+    d.HudShowTipGroup(false);
+    Tween::PlayBackwards(G::ChooseWater);
+    AfterPour();
+    d.HudShowToAddSeasoning(false);
+}
+
 void DessertStages::CloseMould()
 {
     LevelDriver& d = driver;

@@ -43,6 +43,18 @@ public:
     virtual void ChooseGlassButtonOnClick(int) {}
     virtual void ChooseSpoonButtonOnClick(int) {}
     virtual void LocateSpoon() {}
+
+    // The move on from the pour, and the toppings of phase AddSeasoning (finger down, held, up).
+    /// Once per level, after the pour (the to-toppings button, the cone's last cream): the taste markers and
+    /// the tip go, the emitter holder leaves, and the dessert takes its next step (AfterPour).
+    virtual void AddSeasoning();
+    virtual void AddSeasoningStart() {}
+    virtual void AddSeasoningDone() {}
+    virtual void AddSeasoningUp() {}
+    /// The end of the toppings (the to-next button, the last drop).
+    virtual void InvokePlayBack() {}
+    /// Brings a topping jar in for a topping button.
+    virtual void ChooseSeasoningButtonOnClick(int) {}
     virtual void SliceSnapperBake() {}
     /// The halves stand ready after the slice: they are shown with the filling's cut-face picture.
     virtual void ShowSnapperBake(const std::shared_ptr<engine::Texture2D>&) {}
@@ -86,6 +98,8 @@ public:
     virtual void CuiPiCurveInit() {}
 
 protected:
+    /// The dessert's step once the pour is done: its toppings or its cup; the base closes the mould.
+    virtual void AfterPour() { CloseMould(); }
     /// The phase the finger is held in while the mould freezes (or the pan bakes), with its hint.
     void EnterFreezingPhase();
     /// Each held frame, before the opening marks are checked: false ends the frame's step here.

@@ -91,9 +91,8 @@ public:
     void ShowOffPopsicle() override;
     engine::Routine ExitSoildScene(engine::GameObject* snapperHead, engine::GameObject* snapperTail,
                                    float clipLength) override;
-    void ExitSoildColor(std::function<void()> callback);
-    engine::Routine ExitSoildColor_();
-    static void FindAllSubObjectToChangeLayer(engine::GameObject* parent, const std::string& layerName);
+    void ExitSoildColor(std::function<void()> callback) override;
+    engine::Routine ExitSoildColor_() override;
     void Reset(bool isNext);
     void BtnOnClickNextLevel() override;
     void BtnOnClickRetryLevel() override;
@@ -138,7 +137,7 @@ public:
     // Popsicle stages: mould and taste choice.
     void ChooseModelButtonOnClick(int modelType) override;
     engine::Routine ShowMouldInvoke(int modelType);
-    void SetInvokeEmitter();
+    void SetInvokeEmitter() override;
     void SetEmitterTagPosition();
     void SetTasteTip(bool isTasteOut);
     void ChooseWaterButtonOnClick(int colorType) override;
@@ -187,7 +186,6 @@ public:
     void OnMouldBoxOpen();
     /// The dip score of a coat edge against the target line: the distance past the goal's 0.4 tolerance / 3.
     static float DipScore(float edgeY, float lineY, float current);
-    void CreateSeasoningPiece(int materialId);
     /// The component that steps the level's fluid, made with a solver when the scene has none.
     PourFluid* EnsurePourFluid() override;
     GameData& Data() override { return *gameData; }
@@ -198,12 +196,11 @@ public:
     PopsicleStages* Popsicle() const { return popsicleStages; }
     void ChooseToShakeBtn() override;
     // The cream machine's taste levers.
-    void LeverSetCurrent(int index);
-    engine::GameObject* LeverCurrent() const;
+    void LeverSetCurrent(int index) override;
+    engine::GameObject* LeverCurrent() const override;
     void LeverSetColor(int index, const engine::Color& color) override;
-    void LeverRotate(engine::Vector3 eulerAngle);
-    engine::Color LeverCurrentColor() const;
-    engine::Vector3 leverAngles; // the angles the current lever was last set to
+    void LeverRotate(engine::Vector3 eulerAngle) override;
+    engine::Color LeverCurrentColor() const override;
 
     // Operations of the menus on the driver: result staging, pots, scene upgrades.
     void ResultPanelShow();
@@ -244,7 +241,7 @@ public:
     void CountTimerPlayAd();
     bool ShouldPlayNoOperatelAd();
     void NoOperateByAd(const std::string& placement, std::function<void()> callback);
-    void ButtonOnClickCountAd();
+    void ButtonOnClickCountAd() override;
     bool ShouldPlayButtonAd();
     void ButtonOnClickByAd(const std::string& placement, std::function<void()> callback);
 
@@ -264,6 +261,12 @@ public:
     engine::TweenHandle SceneOpenMouldBase(std::function<void()> onOpen) override;
     void SceneIncreaseFire(bool isOn) override;
     void SceneMainCameraAddParticle() override;
+    engine::Color SceneRandomBackgroundColor() const override;
+    engine::GameObject* SceneMcCup() const override;
+    engine::GameObject* SceneConeContainer() const override;
+    engine::GameObject* SceneConeCream() const override;
+    void SceneExitSoildColor() override;
+    engine::GameObject* HudMarkerLayer() const override;
 
     // Reports.
     /// Hands a data report to the publisher SDK.
@@ -280,7 +283,6 @@ private:
     void MoveUpgradeViewCamera(engine::Vector3 position, engine::Quaternion rotation,
                                engine::Vector2 sensorSize, float focalLength, float farClipPlane,
                                std::function<void()> onArrived);
-    friend class SundaeStages;
     SundaeStages* sundaeStages = nullptr;     // the level's stages when they build on the sundae's
     PopsicleStages* popsicleStages = nullptr; // the level's stages on a popsicle level
     engine::Routine IdleExpression();
@@ -307,10 +309,6 @@ private:
     float PopsicleFlyToNpcPosScale() const;
     void SceneShowMouldHolderClosed();
     engine::GameObject* SceneBottomPad() const;
-    engine::GameObject* SceneMcCup() const;
-    engine::GameObject* SceneConeContainer() const;
-    engine::GameObject* SceneConeCream() const;
-    void SceneExitSoildColor();
     void SceneHideAll();
     bool SceneIsFail() const;
     void GuestsCreate();
@@ -338,12 +336,10 @@ private:
     void HudShowToAddSeasoning(bool isShown) override;
     void HudShowLevelAndCoin(bool isShown);
     void HudPlaceTargetBackdrop(engine::Vector3 localPosition);
-    engine::GameObject* HudMarkerLayer() const;
     void GuestHideOrderIcon();
     engine::GameObject* SceneMouldLidAnchor() const;
     void SceneEnterSoildColor();
     engine::GameObject* SceneMouldBottom() const;
-    engine::Color SceneRandomBackgroundColor() const;
 
     std::unique_ptr<UserInput> userInput;
     // Expires with the driver: a retry waiting for its interstitial must not run on a driver that is gone.

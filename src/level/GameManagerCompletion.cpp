@@ -169,7 +169,7 @@ engine::Routine GameManager::ExitSoildColor_()
     ResultPanelShow();
 }
 
-void GameManager::FindAllSubObjectToChangeLayer(GameObject* parent, const std::string& layerName)
+void LevelDriver::FindAllSubObjectToChangeLayer(GameObject* parent, const std::string& layerName)
 {
     if (!parent) return;
     int layer = Layers::NameToLayer(layerName);

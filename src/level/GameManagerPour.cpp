@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/fluid/FluidSolver.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "level/GameManagerStagesSupport.h"
@@ -303,13 +304,26 @@ void GameManager::EnterCloseMould(bool isEndCream)
     }
 }
 
+namespace
+{
+/// The coins spring from under the finger, just in front of the work (the effect lives in the world, not
+/// on the interface, so the pointer's screen point is taken to that depth).
+void PlaceUnderPointer(GameObject* fx)
+{
+    engine::Vector3 p = engine::Input::mousePosition();
+    if (engine::Camera* cam = engine::Camera::main())
+        fx->transform()->SetPosition(cam->ScreenToWorldPoint({p.x, p.y, 2.0f}));
+    else
+        fx->transform()->SetPosition({p.x, p.y, 0});
+}
+} // namespace
+
 void GameManager::ClickCoinFxShow()
 {
     if (!IsRewardLevel() || !click_coinFx) return;
     clickCoinFxTime += Time::deltaTime;
     if (clickCoinFxTime <= clickCoinFxDuration) return;
-    click_coinFx->transform()->SetPosition(
-        {engine::Input::mousePosition().x, engine::Input::mousePosition().y, 0});
+    PlaceUnderPointer(click_coinFx);
     click_coinFx->SetActive(true);
     if (auto* fx = click_coinFx->GetComponent<engine::ParticleSystem>()) fx->Play();
     clickCoinFxTime = 0;
@@ -318,8 +332,7 @@ void GameManager::ClickCoinFxShow()
 void GameManager::ClickCoinFxFollow()
 {
     if (!IsRewardLevel() || !click_coinFx) return;
-    click_coinFx->transform()->SetPosition(
-        {engine::Input::mousePosition().x, engine::Input::mousePosition().y, 0});
+    PlaceUnderPointer(click_coinFx);
 }
 
 void GameManager::HideClickCoinFx()

@@ -85,6 +85,53 @@ void GameManager::ReduceSnapperBakeTime()
     stages->ReduceSnapperBakeTime();
 }
 
+// The move on from the pour and the toppings.
+
+void GameManager::AddSeasoning()
+{
+    stages->AddSeasoning();
+}
+
+void GameManager::AddSeasoningStart()
+{
+    stages->AddSeasoningStart();
+}
+
+void GameManager::AddSeasoningDone()
+{
+    stages->AddSeasoningDone();
+}
+
+void GameManager::AddSeasoningUp()
+{
+    stages->AddSeasoningUp();
+}
+
+void GameManager::SeasoningParentShake()
+{
+    if (popsicleStages) popsicleStages->SeasoningParentShake();
+}
+
+void GameManager::CreateSeasoning()
+{
+    if (popsicleStages) popsicleStages->CreateSeasoning();
+}
+
+void GameManager::InvokePlayBack()
+{
+    stages->InvokePlayBack();
+}
+
+void GameManager::ChooseSeasoningButtonOnClick(int index)
+{
+    stages->ChooseSeasoningButtonOnClick(index);
+}
+
+void GameManager::DestoryUnTriggerSeasoning()
+{
+    if (popsicleStages) popsicleStages->DestoryUnTriggerSeasoning();
+}
+
 // Closing the mould, the freezing window and the opening.
 
 void GameManager::CloseMould()

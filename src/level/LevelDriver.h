@@ -123,6 +123,32 @@ public:
     virtual void SceneIncreaseFire(bool isOn) = 0;
     /// Hands the particle renderers of OPRS to the camera that draws the fluid.
     virtual void SceneMainCameraAddParticle() = 0;
+    /// One of the scene's background colours, drawn at random (the toppings are made in them).
+    virtual engine::Color SceneRandomBackgroundColor() const = 0;
+
+    // What the cream desserts' stages call: the cream machine's taste levers, the scenery of the cup and the
+    // cone, and the level's end.
+    virtual void LeverSetCurrent(int index) = 0;
+    virtual engine::GameObject* LeverCurrent() const = 0;
+    virtual void LeverRotate(engine::Vector3 eulerAngle) = 0;
+    virtual engine::Color LeverCurrentColor() const = 0;
+    virtual engine::GameObject* SceneMcCup() const = 0;
+    virtual engine::GameObject* SceneConeContainer() const = 0;
+    virtual engine::GameObject* SceneConeCream() const = 0;
+    /// The scene staging leaves its solid-colour backdrop.
+    virtual void SceneExitSoildColor() = 0;
+    /// The layer the floating taste markers are shown on.
+    virtual engine::GameObject* HudMarkerLayer() const = 0;
+    /// The taste row comes up for the next region.
+    virtual void SetInvokeEmitter() = 0;
+    /// A choice button was pressed: counts toward the ad plan's button advertisement.
+    virtual void ButtonOnClickCountAd() = 0;
+    /// The guest comes back and takes the dessert; then the callback, if any.
+    virtual void ExitSoildColor(std::function<void()> callback) = 0;
+    /// The closing sequence up to the result panel.
+    virtual engine::Routine ExitSoildColor_() = 0;
+    /// Moves every part under parent (not parent itself, nor the insides of "Fx" children) to a layer.
+    static void FindAllSubObjectToChangeLayer(engine::GameObject* parent, const std::string& layerName);
 
     /// The cream stream reached the cone's end point: the cream follows it from now on.
     void SetIsFirstMakeCreamStatusTrue() { isFollowEndPosition = true; }

@@ -27,6 +27,7 @@ const std::vector<Name>& Names()
         {"g1", &SceneRefs::g1},
         {"g2", &SceneRefs::g2},
         {"Bucket", &SceneRefs::Bucket},
+        {"SliceSnapperBakeFx", &SceneRefs::SliceSnapperBakeFx},
     };
     return names;
 }

@@ -172,6 +172,7 @@ struct CreamDessertState
     engine::GameObject* curSnapperTail = nullptr;
     int _sliceId = 0;
     std::vector<engine::FluidSolver*> snapperBakeOS;
+    engine::Vector3 leverAngles; // the angles the cream machine's current lever was last set to
 };
 
 /// Cameras, the light and where the finished dessert is displayed.
@@ -257,6 +258,7 @@ struct SceneRefs
     engine::GameObject* Bucket = nullptr;    // the dip's chocolate bucket
     engine::GameObject* g1 = nullptr;        // the dip's coat-edge markers
     engine::GameObject* g2 = nullptr;
+    engine::GameObject* SliceSnapperBakeFx = nullptr; // the crumbs as the taiyaki is cut
 };
 
 /// The popsicle stages' objects and what they asked the HUD to show.

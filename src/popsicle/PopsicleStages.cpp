@@ -264,7 +264,7 @@ void PopsicleStages::FinishOpenMould()
     if (GameObject* stick = SceneStick(); stick && d.popsicleObj)
         stick->transform()->SetParent(d.popsicleObj->transform(), true);
     d.SceneOpenMouldBase([this] { OnMouldBoxOpen(); });
-    d.DestoryUnTriggerSeasoning();
+    DestoryUnTriggerSeasoning();
 }
 
 void PopsicleStages::OnMouldBoxOpen()

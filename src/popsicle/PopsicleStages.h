@@ -1,10 +1,13 @@
 #pragma once
-// The popsicle's stages: closing the mould, the freezing window, the opening and the chocolate dip.
+// The popsicle's stages: the toppings, closing the mould, the freezing window, the opening and the
+// chocolate dip.
 //
 // Driver operations that forward here: InitStages (the window marks, the topping jar as bottle, the
-// emitters, the dip's saved keys and curve), ReduceSnapperBakeTime (the freezing clock on the HUD's
-// slider), the closing, freezing and opening operations and the dip's. The mould and taste choice, the
-// pour and the toppings are shared with the taiyaki and the cream desserts and still run in the driver.
+// emitters, the dip's saved keys and curve), the toppings' (AddSeasoning's popsicle step, AddSeasoningStart,
+// AddSeasoningDone, AddSeasoningUp, InvokePlayBack, ChooseSeasoningButtonOnClick, DestoryUnTriggerSeasoning),
+// ReduceSnapperBakeTime (the freezing clock on the HUD's slider), the closing, freezing and opening
+// operations and the dip's. The mould and taste choice and the pour are shared with the taiyaki and the
+// cream desserts and still run in the driver.
 
 #include "engine/core/Color.h"
 #include "engine/core/Routine.h"
@@ -26,6 +29,18 @@ public:
 
     void InitStages() override;
     void ReduceSnapperBakeTime() override;
+
+    // The toppings (PopsicleStagesSeasoning.cpp).
+    void AddSeasoningStart() override;
+    void AddSeasoningDone() override;
+    void AddSeasoningUp() override;
+    void SeasoningParentShake();
+    void CreateSeasoning();
+    void CreateSeasoningPiece(int materialId);
+    void InvokePlayBack() override;
+    void ChooseSeasoningButtonOnClick(int index) override;
+    /// Hides the pieces that did not land on the popsicle.
+    void DestoryUnTriggerSeasoning();
 
     // Closing, freezing and opening.
     void CloseMould() override;
@@ -58,11 +73,15 @@ public:
     static float DipScore(float edgeY, float lineY, float current);
 
 protected:
+    /// The jar comes in over the open mould when the chosen mould's recipe has a topping; else it closes.
+    void AfterPour() override;
     bool ShowFreezingProgress(float fraction) override;
     void OpenAfterJudging() override;
     engine::Routine InsertWoodSequence() override;
 
 private:
+    /// The last drop: the phase waits and the toppings end half a second later.
+    void EndToppingsSoon();
     /// Up out of the box, a pause, then to the show-off or over the dip's bucket.
     engine::Routine RiseFromMould(bool isDip, float pause);
     /// The dip has started: the target line swings and pops, the phase is AddCuiPi.

@@ -2,6 +2,7 @@
 // the stirring. The cone shares the instructions, the levers and the bottles.
 #include "sundae/SundaeStages.h"
 
+#include "audio/Haptics.h"
 #include "data/L.h"
 #include "data/TasteBase.h"
 #include "desserts/CreamDessertSetup.h"
@@ -25,7 +26,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "guests/Guest.h"
-#include "level/GameManagerStagesSupport.h"
+#include "level/LevelDriver.h"
+#include "level/StageSteps.h"
 #include "level/UserInput.h"
 #include "popsicle/PourEmitter.h"
 #include "popsicle/PourFluid.h"
@@ -104,7 +106,7 @@ namespace
     TargetFood::McFlurry, [](LevelDriver& d) { return std::make_unique<SundaeStages>(d); });
 } // namespace
 
-SundaeStages::SundaeStages(LevelDriver& driver) : DessertStages(driver), gm(static_cast<GameManager&>(driver))
+SundaeStages::SundaeStages(LevelDriver& driver) : DessertStages(driver), gm(driver)
 {
     if (GameScene* gs = GameScene::instance)
     {
@@ -156,7 +158,7 @@ void SundaeStages::ShowMcTaste()
         engine::Log::Error("关卡 " + std::to_string(level.id) + " 的口味多于3个, 只做前3个");
         ids.resize(kMaxTastes);
     }
-    GameData& gd = *gm.gameData;
+    GameData& gd = gm.Data();
     GameObject* layer = gm.HudMarkerLayer();
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -196,7 +198,7 @@ void SundaeStages::ShowMcTaste()
     }
     PreferenceStore::SetString(G::GAME_CUR_TASTE, level.tasteOrder);
     PreferenceStore::SetInt(G::GAME_RESULT_MODEL, 1);
-    gm.Invoke("SetInvokeEmitter", 0.2f, [this] { gm.SetInvokeEmitter(); });
+    gm.Host().Invoke("SetInvokeEmitter", 0.2f, [this] { gm.SetInvokeEmitter(); });
     gm.emitterPosXZ.assign(ids.size(), engine::Vector2{11, 1.1f});
     gm.EmitterTimes.assign(kMaxTastes, 0.0f);
     for (size_t i = 0; i < ids.size(); ++i)
@@ -240,7 +242,7 @@ void SundaeStages::PourWaterStart(bool hasTimeLeft)
 {
     if (gm.mcCaozuoganCo)
     {
-        gm.StopRoutine(gm.mcCaozuoganCo);
+        gm.Host().StopRoutine(gm.mcCaozuoganCo);
         gm.mcCaozuoganCo = {};
     }
     if (!hasTimeLeft) return;
@@ -276,7 +278,7 @@ void SundaeStages::PourWaterHeld()
 
 void SundaeStages::PourWaterUp()
 {
-    gm.mcCaozuoganCo = gm.StartRoutine(ResetMcEmitterCaozuotai(gm.leverAngles));
+    gm.mcCaozuoganCo = gm.Host().StartRoutine(ResetMcEmitterCaozuotai(gm.leverAngles));
 }
 
 engine::Routine SundaeStages::ResetMcEmitterCaozuotai(Vector3 origin)
@@ -325,7 +327,7 @@ void SundaeStages::EnterToppings()
 
 void SundaeStages::CreateMcFlurrySeasoning()
 {
-    GameData& gd = *gm.gameData;
+    GameData& gd = gm.Data();
     std::vector<int> keys;
     for (auto& [id, record] : gd.mcSeasoningDict.entries())
         keys.push_back(id);
@@ -484,7 +486,7 @@ void SundaeStages::CreateMcSeasoning()
     if (gm.curAddMcSeasoningCount >= gm.AddMcSeasoningCount)
     {
         gm.gp = GamePhase::Waiting;
-        gm.StartRoutine(AddMcSeasoningFinish());
+        gm.Host().StartRoutine(AddMcSeasoningFinish());
         return;
     }
     GameObject* b = gm.curMcSeasoningBottle;
@@ -530,12 +532,12 @@ void SundaeStages::ChooseToShakeBtn()
     if (gm.gp != GamePhase::AddMcSeasoning) return;
     ShowChooseAnyDip(false);
     gm.gp = GamePhase::Waiting;
-    gm.StartRoutine(AddMcSeasoningFinish());
+    gm.Host().StartRoutine(AddMcSeasoningFinish());
 }
 
 engine::Routine SundaeStages::AddMcSeasoningFinish()
 {
-    gm.StartRoutine(DestorySeasoning());
+    gm.Host().StartRoutine(DestorySeasoning());
     for (GameObject* e : gm.curEmitters)
         SetActive(e, false);
     ShowToShake(false);
@@ -651,11 +653,11 @@ void SundaeStages::McShakingStart()
 {
     if (gm.mcMinuSwitchOn)
     {
-        gm.StopRoutine(gm.mcMinuSwitchOn);
+        gm.Host().StopRoutine(gm.mcMinuSwitchOn);
         gm.mcMinuSwitchOn = {};
     }
     StopCoroDestoryCream();
-    gm.mcDestoryCreamCo = gm.StartRoutine(StartDestoryCream());
+    gm.mcDestoryCreamCo = gm.Host().StartRoutine(StartDestoryCream());
     ShowRotateToStir(false);
     stages::Sfx(&AudioManager::stir);
     if (auto* shaker = ShakerOf(churnMachine)) shaker->SetDongdouAni(true);
@@ -706,7 +708,7 @@ engine::Routine SundaeStages::StartDestoryCream()
 void SundaeStages::StopCoroDestoryCream()
 {
     if (!gm.mcDestoryCreamCo) return;
-    gm.StopRoutine(gm.mcDestoryCreamCo);
+    gm.Host().StopRoutine(gm.mcDestoryCreamCo);
     gm.mcDestoryCreamCo = {};
 }
 
@@ -728,7 +730,7 @@ void SundaeStages::CameraShake()
     if (gm.mcShakingSumTime > 3 && !isShakeFinishing)
     {
         isShakeFinishing = true;
-        gm.StartRoutine(McShakeFinish());
+        gm.Host().StartRoutine(McShakeFinish());
     }
 }
 
@@ -777,8 +779,8 @@ void SundaeStages::McShakingUp()
     if (auto* shaker = ShakerOf(churnMachine)) shaker->SetDongdouAni(false);
     if (AudioManager* audio = AudioManager::instance) audio->StopSfx(audio->stir);
     StopCoroDestoryCream();
-    if (gm.mcMinuSwitchOn) gm.StopRoutine(gm.mcMinuSwitchOn);
-    gm.mcMinuSwitchOn = gm.StartRoutine(MinuSwitchOnTime());
+    if (gm.mcMinuSwitchOn) gm.Host().StopRoutine(gm.mcMinuSwitchOn);
+    gm.mcMinuSwitchOn = gm.Host().StartRoutine(MinuSwitchOnTime());
 }
 
 engine::Routine SundaeStages::MinuSwitchOnTime()
@@ -872,7 +874,7 @@ void SundaeStages::LocateSpoon()
 
 engine::Component& SundaeStages::Host()
 {
-    return gm;
+    return gm.Host();
 }
 
 TargetFood SundaeStages::Food() const
@@ -887,7 +889,7 @@ const LevelData* SundaeStages::Level() const
 
 const GameData* SundaeStages::Data() const
 {
-    return gm.gameData.get();
+    return &gm.Data();
 }
 
 GamePhase SundaeStages::Phase() const
@@ -932,7 +934,7 @@ void SundaeStages::HandOver(GameObject* food)
     Guest* guest = gm.curGuest ? gm.curGuest->GetComponent<Guest>() : nullptr;
     if (!guest || !guest->mcFlurryPoint)
         engine::Log::Error("The guest has no mcFlurryPoint to take the dessert");
-    gm.StartRoutine(HandOverTo(food, guest ? guest->mcFlurryPoint : nullptr));
+    gm.Host().StartRoutine(HandOverTo(food, guest ? guest->mcFlurryPoint : nullptr));
 }
 
 engine::Routine SundaeStages::HandOverTo(GameObject* food, Transform* point)
@@ -945,7 +947,7 @@ engine::Routine SundaeStages::HandOverTo(GameObject* food, Transform* point)
         Tween::Move(cam->transform(), gm.origCameraPos, 1.0f);
         Tween::RotateQuaternion(cam->transform(), gm.origCameraRot, 1.0f);
     }
-    GameManager::FindAllSubObjectToChangeLayer(gm.SceneMcCup(), "mcFlurry");
+    LevelDriver::FindAllSubObjectToChangeLayer(gm.SceneMcCup(), "mcFlurry");
     if (food && point)
     {
         co_await Tween::Move(food->transform(), point->position(), 1.0f);
@@ -955,7 +957,7 @@ engine::Routine SundaeStages::HandOverTo(GameObject* food, Transform* point)
     }
     // Without a dessert or a guest to take it the level still ends.
     gm.SceneExitSoildColor();
-    gm.ExitSoildColor([this] { gm.StartRoutine(gm.ExitSoildColor_()); });
+    gm.ExitSoildColor([this] { gm.Host().StartRoutine(gm.ExitSoildColor_()); });
 }
 
 // ---- HUD ----

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class GameManager;
 class McCupSetting;
 
 namespace engine
@@ -138,8 +137,12 @@ public:
     /// The bottle name of a created bottle: its name before the first "(".
     static std::string BottleName(const std::string& objectName);
 
+protected:
+    /// The sundae goes on from the cream to its toppings.
+    void AfterPour() override { EnterToppings(); }
+
 private:
-    GameManager& gm;
+    LevelDriver& gm;                       // the driver, as the stage's steps name it
     engine::GameObject* machine = nullptr; // the cream machine
     engine::GameObject* churnMachine = nullptr;
     engine::GameObject* shelf = nullptr;

@@ -422,7 +422,8 @@ void TaiyakiStages::SliceSnapperBake()
 
 void TaiyakiStages::ShowSnapperBake(const std::shared_ptr<engine::Texture2D>& tasteInTexture)
 {
-    if (GameObject* fx = GameObject::Find("GameScene/Fx/SliceSnapperBakeFx"))
+    // Found when the scene loaded: it waits hidden, which a search while playing would not find.
+    if (GameObject* fx = driver.SliceSnapperBakeFx)
     {
         fx->SetActive(true);
         if (auto* ps = fx->GetComponent<engine::ParticleSystem>()) ps->Play();

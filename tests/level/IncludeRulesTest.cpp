@@ -3,6 +3,7 @@
 #include "support/IncludeGraph.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 
 using namespace sweet::test;
@@ -10,9 +11,50 @@ using namespace sweet::test;
 namespace
 {
 const std::filesystem::path kSrc = std::filesystem::path(SWEET_SOURCE_DIR) / "src";
-// Stage classes written against the driver's own header before the seam existed; each leaves this list
-// when it reaches the driver through level/LevelDriver.h. Nothing may be added to it.
-const std::set<std::string> kNotYetOnTheSeam{"sundae/SundaeStages"};
+const std::string kDriverHeader = "level/GameManager.h";
+
+/// Each file of src/ (by its path under src/) with the files of src/ it includes.
+IncludeGraph FileIncludes(const std::filesystem::path& root)
+{
+    IncludeGraph files;
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        std::string from = std::filesystem::relative(entry.path(), root).generic_string();
+        files[from];
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line))
+            if (std::regex_search(line, m, include) && std::filesystem::exists(root / m[1].str()))
+                files[from].insert(m[1].str());
+    }
+    return files;
+}
+
+/// The headers a file includes that bring in the driver's header, itself or through other headers.
+std::vector<std::string> IncludesReachingTheDriver(const IncludeGraph& files, const std::string& file)
+{
+    std::set<std::string> seen;
+    std::function<bool(const std::string&)> reaches = [&](const std::string& header)
+    {
+        if (header == kDriverHeader) return true;
+        if (!seen.insert(header).second) return false;
+        auto it = files.find(header);
+        if (it == files.end()) return false;
+        for (const std::string& next : it->second)
+            if (reaches(next)) return true;
+        return false;
+    };
+    std::vector<std::string> found;
+    auto it = files.find(file);
+    if (it != files.end())
+        for (const std::string& header : it->second)
+            if (reaches(header)) found.push_back(header);
+    return found;
+}
 
 std::string Describe(const std::vector<std::vector<std::string>>& loops)
 {
@@ -60,17 +102,47 @@ TEST(IncludeRules, NoIncludeLoopAcrossTheGamesFolders)
     {
         std::set<std::string> folders;
         for (const std::string& c : loop)
-            if (!kNotYetOnTheSeam.count(c)) folders.insert(c.substr(0, c.find('/')));
+            folders.insert(c.substr(0, c.find('/')));
         if (folders.size() > 1) crossing.push_back(loop);
     }
     EXPECT_TRUE(crossing.empty()) << Describe(crossing);
 }
 
+TEST(IncludeRules, TheDriversHeaderIsFoundThroughOtherHeaders)
+{
+    const IncludeGraph files{
+        {"sundae/A.cpp", {"level/LevelDriver.h", "sundae/A.h"}},
+        {"sundae/B.cpp", {"level/StagesSupport.h"}},
+        {"sundae/C.cpp", {"sundae/C.h"}},
+        {"sundae/C.h", {"level/Helper.h"}},
+        {"level/StagesSupport.h", {"level/GameManager.h"}},
+        {"level/Helper.h", {"level/StagesSupport.h"}},
+        {"level/LevelDriver.h", {"level/LevelState.h"}},
+    };
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> reaching;
+    };
+    const std::vector<Case> cases{
+        {"sundae/A.cpp", {}},
+        {"sundae/B.cpp", {"level/StagesSupport.h"}},
+        {"sundae/C.cpp", {"sundae/C.h"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IncludesReachingTheDriver(files, c.file), c.reaching) << c.file;
+}
+
 TEST(IncludeRules, OnlyTheLevelFolderIncludesTheDriversHeader)
 {
-    IncludeGraph graph = ReadIncludeGraph(kSrc);
-    for (const auto& [from, to] : graph)
-        if (to.count("level/GameManager") && from.rfind("level/", 0) != 0 && !kNotYetOnTheSeam.count(from))
-            ADD_FAILURE() << from << " includes level/GameManager.h; use level/LevelDriver.h";
+    IncludeGraph files = FileIncludes(kSrc);
+    ASSERT_GT(files.size(), 50u) << "src/ not found at " << kSrc;
+    for (const auto& [file, includes] : files)
+    {
+        if (file.rfind("level/", 0) == 0) continue;
+        for (const std::string& header : IncludesReachingTheDriver(files, file))
+            ADD_FAILURE() << file << " includes " << header << ", which brings in " << kDriverHeader
+                          << "; use level/LevelDriver.h";
+    }
 }
 } // namespace

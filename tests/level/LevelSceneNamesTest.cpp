@@ -49,7 +49,8 @@ TEST_F(LevelSceneNames, TheCheckerNamesWhatNeitherTheSceneNorItsTemplatesHold)
     // The scene holds some names itself, a template (and a template inside it) others; douDongFx is nowhere.
     Write(dir / "scenes/IndexScene.json",
           R"({"objects": [{"name": "GameScene", "children": [{"name": "g1"}, {"name": "g2"},
-              {"template": "Fx/Effects", "name": "Effects"}]}, {"template": "Fx/Missing"}]})");
+              {"name": "SliceSnapperBakeFx"}, {"template": "Fx/Effects", "name": "Effects"}]},
+              {"template": "Fx/Missing"}]})");
     Write(dir / "Fx/Effects.json", R"({"root": {"name": "Effects", "children": [{"name": "closeFx"},
               {"name": "Bucket"}, {"template": "Fx/Clicks"}]}})");
     Write(dir / "Fx/Clicks.json",
