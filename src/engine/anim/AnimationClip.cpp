@@ -34,38 +34,41 @@ void EnsureLoader()
     (void)registered;
 }
 
-bool ReadVector(const Json& j, Vector3& out)
+// Clip times and lengths beyond an hour are no animation anyone authored; they would only make the looping
+// arithmetic lose its precision.
+constexpr float kMaxClipSeconds = 3600.0f;
+
+/// A key's value: exactly [x, y, z] (a missing z would flatten a scale curve).
+bool ReadKeyValue(const Json& key, Vector3& out, const JsonPlace& place)
 {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i)
+    auto it = key.find("value");
+    if (it != key.end() && !(it->is_array() && it->size() == 3))
     {
-        if (!j[i].is_number()) return false;
-        float v = j[i].get<float>();
-        if (!std::isfinite(v)) return false;
-        out[static_cast<int>(i)] = v;
+        LogFieldError(place, "value", std::string("expected [x, y, z], found ") + it->dump(),
+                      "the key is left out");
+        return false;
     }
-    return true;
+    return RequireField(key, "value", out, place, "the key is left out");
 }
 
-bool ReadProperty(const Json& j, AnimatedProperty& out)
+bool ReadProperty(const Json& curve, AnimatedProperty& out, const JsonPlace& place)
 {
-    if (!j.is_string()) return false;
     static const std::pair<const char*, AnimatedProperty> names[] = {
         {"localPosition", AnimatedProperty::LocalPosition},
         {"localEulerAngles", AnimatedProperty::LocalEulerAngles},
         {"localScale", AnimatedProperty::LocalScale}};
+    std::string text;
+    if (!RequireField(curve, "property", text, place, "the curve is left out")) return false;
     for (auto& [name, property] : names)
-        if (j.get<std::string>() == name)
+        if (text == name)
         {
             out = property;
             return true;
         }
+    LogFieldError(place, "property",
+                  "expected localPosition, localEulerAngles or localScale, found \"" + text + "\"",
+                  "the curve is left out");
     return false;
-}
-
-bool IsTime(const Json& j)
-{
-    return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= 0;
 }
 } // namespace
 
@@ -79,69 +82,84 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
 {
     std::optional<Json> doc = ParseJson(text, source);
     if (!doc) return nullptr;
-    auto fail = [&](const std::string& why) -> std::shared_ptr<AnimationClip>
+    if (!doc->is_object())
     {
-        Log::Error("Animation clip " + std::string(source) + ": " + why);
+        Log::Error("Animation clip " + std::string(source) + ": expected an object, found " +
+                   JsonTypeName(*doc));
         return nullptr;
-    };
-    if (!doc->is_object()) return fail("expected an object");
+    }
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::string(source);
-    if (doc->contains("length"))
+    ReadField(*doc, "length", clip->length, 0.001f, kMaxClipSeconds, JsonPlace{source, ""});
+    ReadField(*doc, "loop", clip->loop, JsonPlace{source, ""});
+    // A fault inside a curve, a key or an event leaves that one out; the rest of the clip still plays.
+    auto list = [&](const char* key) -> const Json*
     {
-        const Json& length = (*doc)["length"];
-        if (!IsTime(length) || length.get<double>() <= 0) return fail("length must be a positive number");
-        clip->length = length.get<float>();
-    }
-    if (doc->contains("loop"))
-    {
-        if (!(*doc)["loop"].is_boolean()) return fail("loop must be true or false");
-        clip->loop = (*doc)["loop"].get<bool>();
-    }
-    if (doc->contains("curves"))
-    {
-        const Json& curves = (*doc)["curves"];
-        if (!curves.is_array()) return fail("curves must be a list");
-        for (size_t i = 0; i < curves.size(); ++i)
+        auto it = doc->find(key);
+        if (it == doc->end() || it->is_null()) return nullptr;
+        if (it->is_array()) return &*it;
+        LogFieldError(JsonPlace{source, ""}, key,
+                      std::string("expected an array, found ") + JsonTypeName(*it), "the clip has none");
+        return nullptr;
+    };
+    if (const Json* curves = list("curves"))
+        for (size_t i = 0; i < curves->size(); ++i)
         {
-            const Json& c = curves[i];
-            std::string where = "curve " + std::to_string(i);
+            const Json& c = (*curves)[i];
+            const std::string where = "curves[" + std::to_string(i) + "]";
+            const JsonPlace place{source, where};
             Curve curve;
-            if (!c.is_object()) return fail(where + " must be an object");
-            if (c.contains("path"))
+            if (!c.is_object())
             {
-                if (!c["path"].is_string()) return fail(where + ": path must be a text");
-                curve.path = c["path"].get<std::string>();
+                Log::Error("Content error in " + std::string(source) + " at " + where +
+                           ": expected an object, found " + JsonTypeName(c) + "; the curve is left out");
+                continue;
             }
-            if (!c.contains("property") || !ReadProperty(c["property"], curve.property))
-                return fail(where + ": property must be localPosition, localEulerAngles or localScale");
-            if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty())
-                return fail(where + ": keys must be a list of at least one key");
-            for (const Json& k : c["keys"])
+            ReadField(c, "path", curve.path, place);
+            if (!ReadProperty(c, curve.property, place)) continue;
+            std::vector<Json> keys;
+            if (!RequireField(c, "keys", keys, place, "the curve is left out")) continue;
+            for (size_t k = 0; k < keys.size(); ++k)
             {
+                const std::string keyWhere = where + ".keys[" + std::to_string(k) + "]";
+                const JsonPlace keyPlace{source, keyWhere};
                 Key key;
-                if (!k.is_object() || !k.contains("time") || !IsTime(k["time"]) || !k.contains("value") ||
-                    !ReadVector(k["value"], key.value))
-                    return fail(where + ": each key needs a time of at least 0 and a value [x, y, z]");
-                key.time = k["time"].get<float>();
+                if (!RequireField(keys[k], "time", key.time, 0.0f, kMaxClipSeconds, keyPlace,
+                                  "the key is left out") ||
+                    !ReadKeyValue(keys[k], key.value, keyPlace))
+                    continue;
                 curve.keys.push_back(key);
+            }
+            // Sampling needs a key to hold; a curve whose every key was refused drives nothing.
+            if (curve.keys.empty())
+            {
+                if (keys.empty())
+                    LogFieldError(place, "keys", "expected at least one key", "the curve is left out");
+                continue;
             }
             std::stable_sort(curve.keys.begin(), curve.keys.end(),
                              [](const Key& a, const Key& b) { return a.time < b.time; });
             clip->curves.push_back(std::move(curve));
         }
-    }
-    if (doc->contains("events"))
+    if (const Json* events = list("events"))
     {
-        const Json& events = (*doc)["events"];
-        if (!events.is_array()) return fail("events must be a list");
-        for (const Json& e : events)
+        for (size_t i = 0; i < events->size(); ++i)
         {
-            if (!e.is_object() || !e.contains("time") || !IsTime(e["time"]) || !e.contains("function") ||
-                !e["function"].is_string() || e["function"].get<std::string>().empty())
-                return fail("each event needs a time of at least 0 and a function name");
-            clip->events.push_back(
-                {std::min(e["time"].get<float>(), clip->length), e["function"].get<std::string>()});
+            const std::string where = "events[" + std::to_string(i) + "]";
+            const JsonPlace place{source, where};
+            const Json& e = (*events)[i];
+            Event event;
+            if (!RequireField(e, "time", event.time, 0.0f, kMaxClipSeconds, place, "the event is left out") ||
+                !RequireField(e, "function", event.function, place, "the event is left out"))
+                continue;
+            if (event.function.empty())
+            {
+                LogFieldError(place, "function", "expected a function name, found \"\"",
+                              "the event is left out");
+                continue;
+            }
+            event.time = std::min(event.time, clip->length);
+            clip->events.push_back(std::move(event));
         }
         std::stable_sort(clip->events.begin(), clip->events.end(),
                          [](const Event& a, const Event& b) { return a.time < b.time; });

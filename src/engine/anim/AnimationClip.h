@@ -62,9 +62,12 @@ public:
     std::vector<Curve> curves;
     std::vector<Event> events; // in time order
 
-    /// The clip at a resource path (cached); nullptr with a logged error when it is missing or malformed.
+    /// The clip at a resource path (cached); nullptr with a logged error when it is missing or no clip.
     static std::shared_ptr<AnimationClip> Load(std::string_view path);
-    /// Reads a clip from its JSON text; nullptr with a logged error naming source when it is malformed.
+    /// Reads a clip from its JSON text; nullptr with a logged error naming source when the text is not a
+    /// JSON object. A field of the wrong type or out of its range is one error naming the source, the
+    /// object path ("curves[0].keys[2]") and the field: the length and loop keep their defaults, a bad
+    /// curve, key or event is left out and the rest of the clip plays.
     static std::shared_ptr<AnimationClip> Parse(std::string_view text, std::string_view source);
 
     /// The clip time that a state time maps to: wrapped for looping clips, held at the end otherwise.

@@ -30,19 +30,23 @@ void EnsureLoader()
     (void)registered;
 }
 
-bool ReadText(const Json& obj, const char* key, std::string& out, bool required)
-{
-    if (!obj.contains(key)) return !required;
-    if (!obj[key].is_string()) return false;
-    out = obj[key].get<std::string>();
-    return !required || !out.empty();
-}
+constexpr std::string_view kRefused = "the controller is refused";
+// Bounds of the numbers a controller is timed by; beyond them a value is a typing slip, not a wish.
+constexpr float kMaxSpeed = 100.0f;
+constexpr float kMaxExitTime = 1000.0f; // in passes of the state's clip
+constexpr float kMaxFadeSeconds = 60.0f;
 
-bool ReadNumber(const Json& obj, const char* key, float& out)
+/// A name or a path. A required one must be there and not be empty; a text of the wrong type refuses the
+/// controller either way, since a state machine with a guessed name would run the wrong states.
+bool ReadText(const Json& obj, const char* key, std::string& out, bool required, const JsonPlace& place)
 {
-    if (!obj.contains(key)) return true;
-    if (!obj[key].is_number() || !std::isfinite(obj[key].get<double>())) return false;
-    out = obj[key].get<float>();
+    if (obj.is_object() && !required && (!obj.contains(key) || obj[key].is_null())) return true;
+    if (!RequireField(obj, key, out, place, kRefused)) return false;
+    if (required && out.empty())
+    {
+        LogFieldError(place, key, "expected a name, found \"\"", kRefused);
+        return false;
+    }
     return true;
 }
 } // namespace
@@ -76,6 +80,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         Log::Error("Animator controller " + std::string(source) + ": " + why);
         return nullptr;
     };
+    // The field reads below have logged their fault already; the controller is refused without a second
+    // word.
+    const std::shared_ptr<AnimatorController> refused;
     if (!doc->is_object() || !doc->contains("layers") || !(*doc)["layers"].is_array() ||
         (*doc)["layers"].empty())
         return fail("expected an object with a list of layers");
@@ -84,37 +91,45 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     if (doc->contains("parameters"))
     {
         if (!(*doc)["parameters"].is_array()) return fail("parameters must be a list");
-        for (const Json& p : (*doc)["parameters"])
+        const Json& parameters = (*doc)["parameters"];
+        for (size_t i = 0; i < parameters.size(); ++i)
         {
+            const Json& p = parameters[i];
+            const std::string where = "parameters[" + std::to_string(i) + "]";
+            const JsonPlace place{source, where};
             Parameter param;
             std::string type = "bool";
-            if (!p.is_object() || !ReadText(p, "name", param.name, true) ||
-                !ReadText(p, "type", type, false) || type != "bool" ||
-                (p.contains("default") && !p["default"].is_boolean()))
-                return fail(
-                    "each parameter needs a name, the type bool and may have a true or false default");
+            if (!ReadText(p, "name", param.name, true, place) || !ReadText(p, "type", type, false, place))
+                return refused;
+            if (type != "bool")
+            {
+                LogFieldError(place, "type", "expected bool, found \"" + type + "\"", kRefused);
+                return refused;
+            }
             if (controller->FindParameter(param.name))
                 return fail("parameter " + param.name + " is named twice");
-            param.defaultValue = p.value("default", false);
+            ReadField(p, "default", param.defaultValue, place);
             controller->parameters.push_back(std::move(param));
         }
     }
     for (const Json& l : (*doc)["layers"])
     {
         Layer layer;
-        if (!l.is_object() || !ReadText(l, "name", layer.name, false) ||
-            !ReadText(l, "defaultState", layer.defaultState, false))
-            return fail("a layer must be an object with a text name and defaultState");
-        std::string where = "layer " + std::to_string(controller->layers.size());
+        std::string where = "layers[" + std::to_string(controller->layers.size()) + "]";
+        if (!ReadText(l, "name", layer.name, false, JsonPlace{source, where}) ||
+            !ReadText(l, "defaultState", layer.defaultState, false, JsonPlace{source, where}))
+            return refused;
         if (!l.contains("states") || !l["states"].is_array() || l["states"].empty())
             return fail(where + " needs a list of states");
         for (const Json& s : l["states"])
         {
             State state;
             std::string clipPath;
-            if (!s.is_object() || !ReadText(s, "name", state.name, true) ||
-                !ReadText(s, "clip", clipPath, false) || !ReadNumber(s, "speed", state.speed))
-                return fail(where + ": each state needs a name, and may have a clip path and a speed");
+            const std::string stateWhere = where + ".states[" + std::to_string(layer.states.size()) + "]";
+            const JsonPlace place{source, stateWhere};
+            if (!ReadText(s, "name", state.name, true, place) || !ReadText(s, "clip", clipPath, false, place))
+                return refused;
+            ReadField(s, "speed", state.speed, -kMaxSpeed, kMaxSpeed, place);
             if (layer.FindState(state.name)) return fail(where + ": state " + state.name + " is named twice");
             if (s.contains("behaviours"))
             {
@@ -130,8 +145,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                 for (const Json& b : s["behaviours"])
                 {
                     std::string type;
-                    if (!b.is_object() || !ReadText(b, "type", type, true))
-                        return behaviourFault(": each behaviour needs a type");
+                    const std::string bWhere = stateWhere + " (" + state.name + ").behaviours[" +
+                                               std::to_string(state.behaviours.size()) + "]";
+                    if (!ReadText(b, "type", type, true, JsonPlace{source, bWhere})) return refused;
                     std::shared_ptr<StateMachineBehaviour> behaviour = StateMachineBehaviour::Create(type);
                     if (!behaviour) return behaviourFault(" has a behaviour of unknown type " + type);
                     if (std::optional<std::string> why = behaviour->Configure(b))
@@ -162,13 +178,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             for (const Json& t : l["transitions"])
             {
                 Transition tr;
-                if (!t.is_object() || !ReadText(t, "from", tr.from, true) ||
-                    !ReadText(t, "to", tr.to, true) || !ReadText(t, "trigger", tr.trigger, false) ||
-                    !ReadNumber(t, "exitTime", tr.exitTime) || !ReadNumber(t, "duration", tr.duration) ||
-                    tr.duration < 0)
-                    return fail(where +
-                                ": each transition needs from and to, and may have a trigger, an exitTime "
-                                "and a duration of at least 0");
+                const std::string trWhere =
+                    where + ".transitions[" + std::to_string(layer.transitions.size()) + "]";
+                const JsonPlace place{source, trWhere};
+                if (!ReadText(t, "from", tr.from, true, place) || !ReadText(t, "to", tr.to, true, place) ||
+                    !ReadText(t, "trigger", tr.trigger, false, place))
+                    return refused;
+                ReadField(t, "exitTime", tr.exitTime, 0.0f, kMaxExitTime, place);
+                ReadField(t, "duration", tr.duration, 0.0f, kMaxFadeSeconds, place);
                 if (tr.from != "Any" && !layer.FindState(tr.from))
                     return fail(where + ": a transition leaves from " + tr.from + ", which does not exist");
                 if (!layer.FindState(tr.to))
@@ -180,14 +197,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                     for (const Json& c : t["conditions"])
                     {
                         Condition cond;
-                        if (!c.is_object() || !ReadText(c, "bool", cond.parameter, true) ||
-                            (c.contains("is") && !c["is"].is_boolean()))
-                            return fail(where +
-                                        ": a condition names a bool and may say which value it needs");
+                        const std::string condWhere =
+                            trWhere + ".conditions[" + std::to_string(tr.conditions.size()) + "]";
+                        const JsonPlace condPlace{source, condWhere};
+                        if (!ReadText(c, "bool", cond.parameter, true, condPlace)) return refused;
                         if (!controller->FindParameter(cond.parameter))
                             return fail(where + ": a condition tests " + cond.parameter +
                                         ", which is not a parameter");
-                        cond.value = c.value("is", true);
+                        ReadField(c, "is", cond.value, condPlace);
                         tr.conditions.push_back(std::move(cond));
                     }
                 }

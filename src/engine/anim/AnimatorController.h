@@ -71,8 +71,10 @@ public:
 
     /// The controller at a resource path (cached); nullptr with a logged error when missing or malformed.
     static std::shared_ptr<AnimatorController> Load(std::string_view path);
-    /// Reads a controller from JSON text; its clips are loaded by path. nullptr with a logged error naming
-    /// source when it is malformed or names a state that does not exist.
+    /// Reads a controller from JSON text; its clips are loaded by path. nullptr with one logged error naming
+    /// source (and the object path and field where there is one) when its structure is broken: a missing
+    /// or mistyped name, a state that does not exist, a transition that can never fire. A speed, exit time,
+    /// fade or flag of the wrong type or out of its range is one such error and keeps its default.
     static std::shared_ptr<AnimatorController> Parse(std::string_view text, std::string_view source);
 };
 } // namespace engine

@@ -113,12 +113,13 @@ void LogFieldError(const char* key, const std::string& error)
     Log::Error("Content error in field \"" + std::string(key ? key : "") + "\": " + error);
 }
 
-void LogFieldError(const JsonPlace& place, std::string_view key, const std::string& error)
+void LogFieldError(const JsonPlace& place, std::string_view key, const std::string& error,
+                   std::string_view outcome)
 {
     std::string text = "Content error";
     if (!place.source.empty()) text += " in " + std::string(place.source);
     if (!place.object.empty()) text += " at " + std::string(place.object);
-    text += ", field \"" + std::string(key) + "\": " + error + "; the default is used";
+    text += ", field \"" + std::string(key) + "\": " + error + "; " + std::string(outcome);
     Log::Error(text);
 }
 

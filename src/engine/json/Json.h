@@ -200,8 +200,10 @@ struct JsonPlace
     std::string_view object;
 };
 
-/// Logs one content error naming the file, the object path and the field; the caller keeps its default.
-void LogFieldError(const JsonPlace& place, std::string_view key, const std::string& error);
+/// Logs one content error naming the file, the object path and the field, and what the reader does about it
+/// (by default it keeps the field's default).
+void LogFieldError(const JsonPlace& place, std::string_view key, const std::string& error,
+                   std::string_view outcome = "the default is used");
 
 /// A value in [lo, hi], finite for floating types. Outside it the value is refused, so whoever sizes a grid,
 /// a loop or an allocation with it keeps its default.
@@ -268,6 +270,41 @@ bool ReadField(const Json& obj, const char* key, T& out, T lo, T hi, const JsonP
     std::string error;
     if (ReadValueInRange(*it, lo, hi, out, error)) return true;
     LogFieldError(place, key, error);
+    return false;
+}
+
+/// ReadField for a field without which the enclosing object means nothing: an absent key is an error too.
+/// On any error the message says what the caller does instead (outcome), and false is returned.
+template <class T>
+bool RequireField(const Json& obj, const char* key, T& out, const JsonPlace& place, std::string_view outcome)
+{
+    std::string error;
+    auto it = obj.is_object() ? obj.find(key) : obj.end();
+    if (!obj.is_object())
+        error = std::string("the enclosing value is ") + JsonTypeName(obj) + ", not an object";
+    else if (it == obj.end() || it->is_null())
+        error = "missing";
+    else if (ReadValue(*it, out, error))
+        return true;
+    LogFieldError(place, key, error, outcome);
+    return false;
+}
+
+/// RequireField for a number that must lie in [lo, hi].
+template <class T>
+requires std::is_arithmetic_v<T>
+bool RequireField(const Json& obj, const char* key, T& out, T lo, T hi, const JsonPlace& place,
+                  std::string_view outcome)
+{
+    std::string error;
+    auto it = obj.is_object() ? obj.find(key) : obj.end();
+    if (!obj.is_object())
+        error = std::string("the enclosing value is ") + JsonTypeName(obj) + ", not an object";
+    else if (it == obj.end() || it->is_null())
+        error = "missing";
+    else if (ReadValueInRange(*it, lo, hi, out, error))
+        return true;
+    LogFieldError(place, key, error, outcome);
     return false;
 }
 } // namespace engine

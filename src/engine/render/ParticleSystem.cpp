@@ -24,18 +24,28 @@ bool ReadMinMax(const nlohmann::json& fields, const char* key, MinMax& out, cons
 {
     auto it = fields.find(key);
     if (it == fields.end()) return false;
-    if (it->is_number())
+    float lo = 0, hi = 0;
+    std::string error;
+    if (it->is_number() && ReadValue(*it, lo, error))
     {
-        out = MinMax(it->get<float>());
+        out = MinMax(lo);
         return true;
     }
-    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+    if (it->is_array() && it->size() == 2 && ReadValue((*it)[0], lo, error) && ReadValue((*it)[1], hi, error))
     {
-        out = MinMax((*it)[0].get<float>(), (*it)[1].get<float>());
+        out = MinMax(lo, hi);
         return true;
     }
-    Log::Error("ParticleSystem on " + where + ": " + key + " should be a number or [min, max]");
+    Log::Error("ParticleSystem on " + where + ": " + key + " should be a number or [min, max]" +
+               (error.empty() ? "" : " (" + error + ")") + "; the default is used");
     return false;
+}
+
+/// A curve key [time, value] of two numbers inside the float range.
+bool ReadFloatKey(const nlohmann::json& k, float& time, float& value)
+{
+    std::string error;
+    return k.is_array() && k.size() == 2 && ReadValue(k[0], time, error) && ReadValue(k[1], value, error);
 }
 
 template <class T> T Interpolate(const std::vector<std::pair<float, T>>& keys, float t, T fallback)
@@ -376,17 +386,20 @@ void ParticleSystem::Deserialize(ComponentReader& r)
             for (const auto& k : *c)
             {
                 Color col;
+                float time = 0;
                 std::string error;
-                if (k.is_array() && k.size() == 2 && k[0].is_number() && ReadValue(k[1], col, error))
-                    colorOverLifetime.colorKeys.push_back({k[0].get<float>(), col});
+                if (k.is_array() && k.size() == 2 && ReadValue(k[0], time, error) &&
+                    ReadValue(k[1], col, error))
+                    colorOverLifetime.colorKeys.push_back({time, col});
                 else
                     Log::Error("ParticleSystem on " + where + ": colour keys are [time, colour]");
             }
         if (auto a = it->find("alphas"); a != it->end() && a->is_array())
             for (const auto& k : *a)
             {
-                if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
-                    colorOverLifetime.alphaKeys.push_back({k[0].get<float>(), k[1].get<float>()});
+                float time = 0, alpha = 0;
+                if (ReadFloatKey(k, time, alpha))
+                    colorOverLifetime.alphaKeys.push_back({time, alpha});
                 else
                     Log::Error("ParticleSystem on " + where + ": alpha keys are [time, alpha]");
             }
@@ -394,8 +407,9 @@ void ParticleSystem::Deserialize(ComponentReader& r)
     if (auto it = f.find("sizeOverLifetime"); it != f.end() && it->is_array())
         for (const auto& k : *it)
         {
-            if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
-                sizeOverLifetime.keys.push_back({k[0].get<float>(), k[1].get<float>()});
+            float time = 0, size = 0;
+            if (ReadFloatKey(k, time, size))
+                sizeOverLifetime.keys.push_back({time, size});
             else
                 Log::Error("ParticleSystem on " + where + ": size keys are [time, size]");
         }

@@ -166,51 +166,166 @@ TEST_F(AnimatorTest, ClipsInterpolateLinearlyAndHoldOutsideTheirKeys)
     EXPECT_EQ(AnimationClip::Load("Anim/Walk"), walk) << "loaded once per path";
 }
 
-TEST_F(AnimatorTest, MalformedClipsAndControllersAreLoggedAndRefused)
+TEST_F(AnimatorTest, ClipFieldFaultsAreLoggedOnceWithTheirPlaceAndTheRestPlays)
 {
-    const char* clips[] = {
-        R"([1, 2])",
-        R"({"length": 0})",
-        R"({"loop": "yes"})",
-        R"({"curves": [{"path": "Arm", "property": "colour", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
-        R"({"curves": [{"path": "Arm", "property": "localScale", "keys": []}]})",
-        R"({"curves": [{"path": "Arm", "property": "localScale", "keys": [{"time": -1, "value": [0, 0, 0]}]}]})",
-        R"({"curves": [{"path": "Arm", "property": "localScale", "keys": [{"time": 0, "value": [0, 0]}]}]})",
-        R"({"events": [{"time": 0.1}]})",
-        R"({"length": 1,)",
+    // Each text has one fault: one error names the file, the object path and the field, and the clip is
+    // kept with the field's default, or without the one curve, key or event the fault is in.
+    struct Case
+    {
+        const char* text;
+        const char* where; // the object path in the message ("" for the clip itself)
+        const char* field;
+        float length;
+        bool loop;
+        size_t curves, keys, events;
     };
-    for (const char* text : clips)
+    const char* good = R"({"time": 0, "value": [1, 2, 3]})";
+    auto withKey = [&](const std::string& bad) {
+        return R"({"curves": [{"path": "Arm", "property": "localScale", "keys": [)" + bad + ", " + good +
+               "]}]}";
+    };
+    const std::string badTime = withKey(R"({"time": -1, "value": [0, 0, 0]})");
+    const std::string hugeTime = withKey(R"({"time": 1e39, "value": [0, 0, 0]})");
+    const std::string shortValue = withKey(R"({"time": 0.5, "value": [0, 0]})");
+    const std::string textValue = withKey(R"({"time": 0.5, "value": "up"})");
+    const std::string noTime = withKey(R"({"value": [0, 0, 0]})");
+    const Case cases[] = {
+        {R"({"length": 0})", "", "length", 1, false, 0, 0, 0},
+        {R"({"length": "2"})", "", "length", 1, false, 0, 0, 0},
+        {R"({"length": 1e39, "loop": true})", "", "length", 1, true, 0, 0, 0}, // beyond a float
+        {R"({"length": 2, "loop": "yes"})", "", "loop", 2, false, 0, 0, 0},
+        {R"({"curves": {"path": "Arm"}})", "", "curves", 1, false, 0, 0, 0},
+        {R"({"curves": [{"path": "Arm", "property": "colour", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
+         "curves[0]", "property", 1, false, 0, 0, 0},
+        {R"({"curves": [{"path": "Arm", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})", "curves[0]",
+         "property", 1, false, 0, 0, 0},
+        {R"({"curves": [{"path": "Arm", "property": "localScale", "keys": []}]})", "curves[0]", "keys", 1,
+         false, 0, 0, 0},
+        {R"({"curves": [{"path": 3, "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})",
+         "curves[0]", "path", 1, false, 1, 1, 0},
+        {badTime.c_str(), "curves[0].keys[0]", "time", 1, false, 1, 1, 0},
+        {hugeTime.c_str(), "curves[0].keys[0]", "time", 1, false, 1, 1, 0},
+        {noTime.c_str(), "curves[0].keys[0]", "time", 1, false, 1, 1, 0},
+        {shortValue.c_str(), "curves[0].keys[0]", "value", 1, false, 1, 1, 0},
+        {textValue.c_str(), "curves[0].keys[0]", "value", 1, false, 1, 1, 0},
+        {R"({"events": [{"time": 0.1}, {"time": 0.2, "function": "Go"}]})", "events[0]", "function", 1, false,
+         0, 0, 1},
+        {R"({"events": [{"time": "soon", "function": "Go"}]})", "events[0]", "time", 1, false, 0, 0, 0},
+        {R"({"events": [{"time": 0.1, "function": ""}]})", "events[0]", "function", 1, false, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Log::Clear();
+        auto clip = AnimationClip::Parse(c.text, "Anim/Bad");
+        ASSERT_NE(clip, nullptr) << c.text;
+        EXPECT_EQ(Log::Count(LogLevel::Error), 1) << c.text;
+        std::string place = std::string("Anim/Bad") + (*c.where ? std::string(" at ") + c.where : "") +
+                            ", field \"" + c.field + "\"";
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, place)) << c.text << "\nexpected " << place;
+        EXPECT_EQ(clip->length, c.length) << c.text;
+        EXPECT_EQ(clip->loop, c.loop) << c.text;
+        ASSERT_EQ(clip->curves.size(), c.curves) << c.text;
+        if (c.curves)
+        {
+            EXPECT_EQ(clip->curves[0].keys.size(), c.keys) << c.text;
+        }
+        EXPECT_EQ(clip->events.size(), c.events) << c.text;
+    }
+    // The key that survives is the good one, and the clip samples it.
+    auto kept = AnimationClip::Parse(badTime, "Anim/Bad");
+    EXPECT_TRUE(Near(kept->Sample(0, 0.5f).vector, Vector3(1, 2, 3)));
+    // Texts that are no clip at all are refused.
+    for (const char* text : {R"([1, 2])", R"({"length": 1,)"})
     {
         Log::Clear();
         EXPECT_EQ(AnimationClip::Parse(text, "Anim/Bad"), nullptr) << text;
         EXPECT_EQ(Log::Count(LogLevel::Error), 1) << text;
-    }
-    const char* controllers[] = {
-        R"({"layers": []})",
-        R"({"layers": [{"states": []}]})",
-        R"({"layers": [{"defaultState": "Nope", "states": [{"name": "A"}]}]})",
-        R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})",
-        R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "trigger": "t"}]}]})",
-        R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "B", "to": "A", "trigger": "t"}]}]})",
-        R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]}]})",
-        R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
-            "transitions": [{"from": "A", "to": "B", "trigger": "t", "duration": -1}]}]})",
-        R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
-            "transitions": [{"from": "A", "to": "B", "conditions": [{"bool": "b"}]}]}]})",
-        R"({"parameters": [{"name": "b", "type": "float"}], "layers": [{"states": [{"name": "A"}]}]})",
-        R"({"parameters": [{"name": "b"}, {"name": "b"}], "layers": [{"states": [{"name": "A"}]}]})",
-        R"({"parameters": [{"name": "b"}], "layers": [{"states": [{"name": "A"}, {"name": "B"}],
-            "transitions": [{"from": "A", "to": "B", "conditions": [{"bool": "b", "is": 1}]}]}]})",
-    };
-    for (const char* text : controllers)
-    {
-        Log::Clear();
-        EXPECT_EQ(AnimatorController::Parse(text, "Anim/BadController"), nullptr) << text;
-        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Anim/BadController")) << text;
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Anim/Bad")) << text;
     }
     Log::Clear();
     EXPECT_EQ(AnimationClip::Load("Anim/Missing"), nullptr);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Anim/Missing"));
+}
+
+TEST_F(AnimatorTest, ControllersWithBrokenStructureAreRefusedAndBadNumbersKeepTheirDefaults)
+{
+    // A state machine with a missing or guessed name would run the wrong states: refused, one error.
+    const char* refused[] = {
+        R"({"layers": []})",
+        R"({"layers": [{"states": []}]})",
+        R"({"layers": [{"defaultState": "Nope", "states": [{"name": "A"}]}]})",
+        R"({"layers": [{"defaultState": 4, "states": [{"name": "A"}]}]})",
+        R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})",
+        R"({"layers": [{"states": [{"name": ""}]}]})",
+        R"({"layers": [{"states": [{"clip": "Anim/Idle"}]}]})",
+        R"({"layers": [{"states": [7]}]})",
+        R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "trigger": "t"}]}]})",
+        R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "B", "to": "A", "trigger": "t"}]}]})",
+        R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": ["A"], "trigger": "t"}]}]})",
+        R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]}]})",
+        R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
+            "transitions": [{"from": "A", "to": "B", "conditions": [{"bool": "b"}]}]}]})",
+        R"({"parameters": [{"name": "b", "type": "float"}], "layers": [{"states": [{"name": "A"}]}]})",
+        R"({"parameters": [{"name": "b"}, {"name": "b"}], "layers": [{"states": [{"name": "A"}]}]})",
+        R"({"parameters": [{"type": "bool"}], "layers": [{"states": [{"name": "A"}]}]})",
+    };
+    for (const char* text : refused)
+    {
+        Log::Clear();
+        EXPECT_EQ(AnimatorController::Parse(text, "Anim/BadController"), nullptr) << text;
+        EXPECT_EQ(Log::Count(LogLevel::Error), 1) << text;
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Anim/BadController")) << text;
+    }
+    // A number or flag of the wrong type or out of its range: one error naming its place, default kept.
+    struct Case
+    {
+        const char* text;
+        const char* place;
+        float speed, exitTime, duration;
+        bool parameterDefault, conditionValue;
+    };
+    const Case cases[] = {
+        {R"({"layers": [{"states": [{"name": "A", "speed": "fast"}]}]})",
+         "layers[0].states[0], field \"speed\"", 1, -1, 0, false, true},
+        {R"({"layers": [{"states": [{"name": "A", "speed": 1e39}]}]})",
+         "layers[0].states[0], field \"speed\"", 1, -1, 0, false, true},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
+            "transitions": [{"from": "A", "to": "B", "trigger": "t", "duration": -1}]}]})",
+         "layers[0].transitions[0], field \"duration\"", 1, -1, 0, false, true},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "B"}],
+            "transitions": [{"from": "A", "to": "B", "trigger": "t", "exitTime": 1e39}]}]})",
+         "layers[0].transitions[0], field \"exitTime\"", 1, -1, 0, false, true},
+        {R"({"parameters": [{"name": "b"}], "layers": [{"states": [{"name": "A"}, {"name": "B"}],
+            "transitions": [{"from": "A", "to": "B", "conditions": [{"bool": "b", "is": 1}]}]}]})",
+         "layers[0].transitions[0].conditions[0], field \"is\"", 1, -1, 0, false, true},
+        {R"({"parameters": [{"name": "b", "default": "on"}], "layers": [{"states": [{"name": "A"}, {"name": "B"}],
+            "transitions": [{"from": "A", "to": "B", "trigger": "t"}]}]})",
+         "parameters[0], field \"default\"", 1, -1, 0, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        Log::Clear();
+        auto controller = AnimatorController::Parse(c.text, "Anim/BadController");
+        ASSERT_NE(controller, nullptr) << c.text;
+        EXPECT_EQ(Log::Count(LogLevel::Error), 1) << c.text;
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("Anim/BadController at ") + c.place))
+            << c.text;
+        const auto& layer = controller->layers.at(0);
+        EXPECT_EQ(layer.states.at(0).speed, c.speed) << c.text;
+        if (!layer.transitions.empty())
+        {
+            EXPECT_EQ(layer.transitions[0].exitTime, c.exitTime) << c.text;
+            EXPECT_EQ(layer.transitions[0].duration, c.duration) << c.text;
+            if (!layer.transitions[0].conditions.empty())
+            {
+                EXPECT_EQ(layer.transitions[0].conditions[0].value, c.conditionValue) << c.text;
+            }
+        }
+        if (!controller->parameters.empty())
+        {
+            EXPECT_EQ(controller->parameters[0].defaultValue, c.parameterDefault) << c.text;
+        }
+    }
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerPassInTimeOrder)

@@ -228,3 +228,29 @@ TEST_F(ContentReadingTest, CountsThatSizeWorkAreBoundedWithAnError)
                               "\"iterations\"", "\"threads\"", "\"budget\""})
         EXPECT_TRUE(Log::Contains(LogLevel::Error, field)) << field;
 }
+
+// Effect numbers beyond what a float holds: converting them would be undefined, so each is refused with
+// an error naming its field and the effect keeps its default.
+TEST_F(ContentReadingTest, EffectNumbersBeyondTheFloatRangeAreRefusedWithAnError)
+{
+    Write("scenes/Fx.json", R"({"objects": [
+        {"name": "Fx", "components": [{"type": "ParticleSystem", "playOnAwake": false,
+            "startSpeed": 1e39, "startSize": [0.5, -1e39],
+            "sizeOverLifetime": [[0, 1], [1e39, 2]],
+            "colorOverLifetime": {"alphas": [[0, 1], [1, 1e39]], "colors": [[-1e39, [1, 1, 1]]]}}]}]})");
+    Engine engine;
+    ASSERT_TRUE(engine.LoadSceneNow("Fx"));
+    const auto* fx = engine.activeScene()->Find("Fx")->GetComponent<ParticleSystem>();
+    ASSERT_NE(fx, nullptr);
+    const ParticleSystem defaults;
+    EXPECT_EQ(fx->startSpeed.min, defaults.startSpeed.min);
+    EXPECT_EQ(fx->startSpeed.max, defaults.startSpeed.max);
+    EXPECT_EQ(fx->startSize.min, defaults.startSize.min);
+    EXPECT_EQ(fx->startSize.max, defaults.startSize.max);
+    EXPECT_EQ(fx->sizeOverLifetime.keys.size(), 1u) << "the good key is kept";
+    EXPECT_EQ(fx->colorOverLifetime.alphaKeys.size(), 1u);
+    EXPECT_TRUE(fx->colorOverLifetime.colorKeys.empty());
+    EXPECT_EQ(Log::Count(LogLevel::Error), 5);
+    for (const char* field : {"startSpeed", "startSize", "size keys", "alpha keys", "colour keys"})
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, field)) << field;
+}
