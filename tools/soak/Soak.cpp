@@ -2,13 +2,18 @@
 // more than 10 % between the end of level 20 and the end of level N: a leak shows as steady growth over
 // hundreds of levels, while the first levels still fill caches.
 //   sweet_soak [LEVELS (default 200)] [--game PATH]
-// Levels are counted from outside through the save ("GameLevel" is raised as each level is finished).
+// Progress is followed from outside through the save ("GameLevel" is raised as each level is finished, but
+// not by a reward level); the number of levels played is read from the game's dump at the end. Memory at a
+// level is the resident size sampled as that level ends, so the dump written at exit does not count.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
@@ -54,9 +59,17 @@ int SavedLevel(const fs::path& file)
     sqlite3_close(db);
     return level;
 }
-} // namespace
 
-int main(int argc, char** argv)
+/// Levels the built-in player finished, from the "autoplay" section of the dump; -1 without one.
+long PlayedLevels(const fs::path& dump)
+{
+    std::ifstream in(dump);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("autoplay") || !j["autoplay"].is_array()) return -1;
+    return static_cast<long>(j["autoplay"].size());
+}
+
+int Run(int argc, char** argv)
 {
     int levels = 200;
     std::string game = SWEET_GAME_EXE;
@@ -86,8 +99,9 @@ int main(int argc, char** argv)
     {
         std::string n = std::to_string(levels);
         freopen("/dev/null", "w", stderr);
+        std::string dump = (save / "dump.json").string();
         execl(game.c_str(), game.c_str(), "--headless", "--autoplay", n.c_str(), "--save-dir", save.c_str(),
-              "--seed", "7", nullptr);
+              "--seed", "7", "--dump", dump.c_str(), nullptr);
         _exit(127);
     }
     auto start = std::chrono::steady_clock::now();
@@ -96,21 +110,20 @@ int main(int argc, char** argv)
     while (waitpid(pid, &status, WNOHANG) == 0)
     {
         long rss = ResidentKiB(pid);
-        int played = SavedLevel(save / "prefs.sqlite3") - 1;
-        if (rss > 0)
+        int level = SavedLevel(save / "prefs.sqlite3") - 1;
+        if (rss > 0 && level > lastLevel)
         {
-            if (played >= 20 && at20 == 0) at20 = rss;
-            if (played > lastLevel)
-            {
-                lastLevel = played;
-                double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                std::printf("level %4d  %7.1f MB  %6.0f s\n", played, rss / 1024.0, s);
-                std::fflush(stdout);
-            }
-            if (played >= 20) last = rss, peak = std::max(peak, rss);
+            lastLevel = level;
+            if (level >= 20 && at20 == 0) at20 = rss;
+            if (level >= 20) last = rss;
+            double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("level %4d  %7.1f MB  %6.0f s\n", level, rss / 1024.0, s);
+            std::fflush(stdout);
         }
+        if (rss > 0 && lastLevel >= 20) peak = std::max(peak, rss);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
+    long played = PlayedLevels(save / "dump.json");
     fs::remove_all(save);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     {
@@ -118,11 +131,14 @@ int main(int argc, char** argv)
                      lastLevel);
         return 1;
     }
-    if (at20 == 0 || lastLevel < levels)
+    if (at20 == 0 || played < levels)
     {
-        std::fprintf(stderr, "sweet_soak: only %d of %d levels were played\n", lastLevel, levels);
+        std::fprintf(stderr, "sweet_soak: only %ld of %d levels were played\n", std::max(played, 0L), levels);
         return 1;
     }
+    // Reward levels leave "GameLevel" as it was: the last level seen in the save is the last level played.
+    std::printf("%ld levels played; %d of them raised \"GameLevel\" (a reward level leaves it as it was)\n",
+                played, lastLevel);
     double growth = (static_cast<double>(last) - at20) / at20 * 100.0;
     std::printf("resident memory: level 20 %.1f MB, level %d %.1f MB (peak %.1f MB), growth %+.1f %%\n",
                 at20 / 1024.0, lastLevel, last / 1024.0, peak / 1024.0, growth);
@@ -132,4 +148,18 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::exception& e) // a save folder that cannot be made or removed
+    {
+        std::fprintf(stderr, "sweet_soak: %s\n", e.what());
+        return 2;
+    }
 }

@@ -38,6 +38,7 @@ constexpr float kMaxFadeSeconds = 60.0f;
 
 /// A name or a path. A required one must be there and not be empty; a text of the wrong type refuses the
 /// controller either way, since a state machine with a guessed name would run the wrong states.
+/// A fault is logged here, so the caller refuses the controller without a second word.
 bool ReadText(const Json& obj, const char* key, std::string& out, bool required, const JsonPlace& place)
 {
     if (obj.is_object() && !required && (!obj.contains(key) || obj[key].is_null())) return true;
@@ -80,9 +81,6 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         Log::Error("Animator controller " + std::string(source) + ": " + why);
         return nullptr;
     };
-    // The field reads below have logged their fault already; the controller is refused without a second
-    // word.
-    const std::shared_ptr<AnimatorController> refused;
     if (!doc->is_object() || !doc->contains("layers") || !(*doc)["layers"].is_array() ||
         (*doc)["layers"].empty())
         return fail("expected an object with a list of layers");
@@ -100,11 +98,11 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             Parameter param;
             std::string type = "bool";
             if (!ReadText(p, "name", param.name, true, place) || !ReadText(p, "type", type, false, place))
-                return refused;
+                return nullptr;
             if (type != "bool")
             {
                 LogFieldError(place, "type", "expected bool, found \"" + type + "\"", kRefused);
-                return refused;
+                return nullptr;
             }
             if (controller->FindParameter(param.name))
                 return fail("parameter " + param.name + " is named twice");
@@ -118,7 +116,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         std::string where = "layers[" + std::to_string(controller->layers.size()) + "]";
         if (!ReadText(l, "name", layer.name, false, JsonPlace{source, where}) ||
             !ReadText(l, "defaultState", layer.defaultState, false, JsonPlace{source, where}))
-            return refused;
+            return nullptr;
         if (!l.contains("states") || !l["states"].is_array() || l["states"].empty())
             return fail(where + " needs a list of states");
         for (const Json& s : l["states"])
@@ -128,7 +126,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             const std::string stateWhere = where + ".states[" + std::to_string(layer.states.size()) + "]";
             const JsonPlace place{source, stateWhere};
             if (!ReadText(s, "name", state.name, true, place) || !ReadText(s, "clip", clipPath, false, place))
-                return refused;
+                return nullptr;
             ReadField(s, "speed", state.speed, -kMaxSpeed, kMaxSpeed, place);
             if (layer.FindState(state.name)) return fail(where + ": state " + state.name + " is named twice");
             if (s.contains("behaviours"))
@@ -147,7 +145,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                     std::string type;
                     const std::string bWhere = stateWhere + " (" + state.name + ").behaviours[" +
                                                std::to_string(state.behaviours.size()) + "]";
-                    if (!ReadText(b, "type", type, true, JsonPlace{source, bWhere})) return refused;
+                    if (!ReadText(b, "type", type, true, JsonPlace{source, bWhere})) return nullptr;
                     std::shared_ptr<StateMachineBehaviour> behaviour = StateMachineBehaviour::Create(type);
                     if (!behaviour) return behaviourFault(" has a behaviour of unknown type " + type);
                     if (std::optional<std::string> why = behaviour->Configure(b))
@@ -183,7 +181,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                 const JsonPlace place{source, trWhere};
                 if (!ReadText(t, "from", tr.from, true, place) || !ReadText(t, "to", tr.to, true, place) ||
                     !ReadText(t, "trigger", tr.trigger, false, place))
-                    return refused;
+                    return nullptr;
                 ReadField(t, "exitTime", tr.exitTime, 0.0f, kMaxExitTime, place);
                 ReadField(t, "duration", tr.duration, 0.0f, kMaxFadeSeconds, place);
                 if (tr.from != "Any" && !layer.FindState(tr.from))
@@ -200,7 +198,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                         const std::string condWhere =
                             trWhere + ".conditions[" + std::to_string(tr.conditions.size()) + "]";
                         const JsonPlace condPlace{source, condWhere};
-                        if (!ReadText(c, "bool", cond.parameter, true, condPlace)) return refused;
+                        if (!ReadText(c, "bool", cond.parameter, true, condPlace)) return nullptr;
                         if (!controller->FindParameter(cond.parameter))
                             return fail(where + ": a condition tests " + cond.parameter +
                                         ", which is not a parameter");

@@ -192,7 +192,7 @@ bool ReadFloats(const Json& value, size_t minCount, size_t maxCount, float* valu
     {
         if (!ReadValue(value[i], read[i], error))
         {
-            error = "element " + std::to_string(i) + ": " + error;
+            error.insert(0, "element " + std::to_string(i) + ": ");
             return false;
         }
     }
