@@ -52,9 +52,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The base hooks mark themselves as not overridden, so the engine stops calling them every frame.
+    virtual void Update() { missingHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { missingHooks_ |= kNoLateUpdate; }
+    virtual void FixedUpdate() { missingHooks_ |= kNoFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -95,6 +96,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
+    static constexpr unsigned char kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+    unsigned char missingHooks_ = 0; // per-frame hooks this class leaves to the base
 };
 } // namespace engine
 

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace engine
@@ -114,6 +115,12 @@ void Engine::EndLoad()
 void Engine::OnComponentAttached(Component* c)
 {
     components_.push_back(c);
+    auto known = hooklessTypes_.find(typeid(*c));
+    if (known != hooklessTypes_.end()) c->missingHooks_ |= known->second;
+    // Start comes in the update pass, so every component waits there until it has started.
+    updaters_.push_back(c);
+    if (!(c->missingHooks_ & Component::kNoFixedUpdate)) fixedUpdaters_.push_back(c);
+    if (!(c->missingHooks_ & Component::kNoLateUpdate)) lateUpdaters_.push_back(c);
     if (loadingDepth_ > 0)
         pendingAwake_.push_back(c);
     else
@@ -159,6 +166,22 @@ void Engine::QueueDestroy(Component* component)
     componentDestroyQueue_.push_back(component);
 }
 
+template <class Predicate> void Engine::ForgetComponents(Predicate isGone)
+{
+    for (std::vector<Component*>* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+        list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
+}
+
+void Engine::LearnHookless(const Component* c, unsigned char noHook)
+{
+    const std::type_index type = typeid(*c);
+    unsigned char& mask = hooklessTypes_[type];
+    if (mask & noHook) return;
+    mask |= noHook;
+    for (Component* other : components_)
+        if (other && typeid(*other) == type) other->missingHooks_ |= noHook;
+}
+
 void Engine::DeleteObjectTree(GameObject* object)
 {
     std::vector<GameObject*> subtree{object};
@@ -199,9 +222,7 @@ void Engine::DeleteObjectTree(GameObject* object)
                                                 { return gone.count(c->gameObject()) > 0; }),
                                  componentDestroyQueue_.end());
     // Forget the components before they are deleted.
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [&](Component* c) { return c && c->gameObject_->destroyed_; }),
-                      components_.end());
+    ForgetComponents([](Component* c) { return c && c->gameObject_->destroyed_; });
     object->transform_.DetachFromParent();
     Scene* scene = object->scene_;
     // Delete leaves first so no object outlives a child's pointer to it.
@@ -233,7 +254,7 @@ void Engine::FlushDestroyed()
         c->destroyed_ = true;
         scheduler.StopAll(c);
         scheduler.CancelAllInvokes(c);
-        components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+        ForgetComponents([c](Component* other) { return other == c; });
         auto& list = c->gameObject_->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
                    list.end());
@@ -266,12 +287,23 @@ void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& fn)
         fn(*systems_[i]);
 }
 
-void Engine::RunComponents(void (Component::*hook)(), bool isUpdate)
+void Engine::RunComponents(std::vector<Component*>& list, void (Component::*hook)(), unsigned char noHook,
+                           bool isUpdate)
 {
-    size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i)
+    // The flag is read before a call, never after: a hook may destroy its own object at once.
+    auto isHookless = [noHook, isUpdate](const Component* c)
+    { return c && (c->missingHooks_ & noHook) && (c->started_ || !isUpdate); };
+    bool isAnyHookless = false;
+    size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i)
     {
-        Component* c = components_[i];
+        Component* c = list[i];
+        if (isHookless(c))
+        {
+            LearnHookless(c, noHook);
+            isAnyHookless = true;
+            continue;
+        }
         if (!c || c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
         if (!c->started_)
         {
@@ -282,6 +314,7 @@ void Engine::RunComponents(void (Component::*hook)(), bool isUpdate)
         }
         (c->*hook)();
     }
+    if (isAnyHookless) list.erase(std::remove_if(list.begin(), list.end(), isHookless), list.end());
 }
 
 void Engine::Step(float dt)
@@ -302,17 +335,17 @@ void Engine::Step(float dt)
     while (fixedAccumulator_ + 1e-6f >= fixedDt && guard++ < 8)
     {
         fixedAccumulator_ -= fixedDt;
-        RunComponents(&Component::FixedUpdate, false);
+        RunComponents(fixedUpdaters_, &Component::FixedUpdate, Component::kNoFixedUpdate, false);
         ForEachSystem([&](EngineSystem& s) { s.FixedUpdate(fixedDt); });
     }
     if (guard >= 8) fixedAccumulator_ = 0.0f;
 
     ForEachSystem([&](EngineSystem& s) { s.Update(Time::deltaTime); });
-    RunComponents(&Component::Update, true);
+    RunComponents(updaters_, &Component::Update, Component::kNoUpdate, true);
     scheduler.RunUpdateWaits(Time::deltaTime, Time::unscaledDeltaTime, frame_);
     ForEachSystem([&](EngineSystem& s) { s.PostUpdate(); });
     scheduler.RunConditionWaits(frame_);
-    RunComponents(&Component::LateUpdate, false);
+    RunComponents(lateUpdaters_, &Component::LateUpdate, Component::kNoLateUpdate, false);
     ForEachSystem([&](EngineSystem& s) { s.Render(); });
     scheduler.RunEndOfFrame(frame_);
     ForEachSystem([&](EngineSystem& s) { s.EndOfFrame(); });

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -76,7 +77,10 @@ public:
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
 private:
-    void RunComponents(void (Component::*hook)(), bool isUpdate);
+    void RunComponents(std::vector<Component*>& list, void (Component::*hook)(), unsigned char noHook,
+                       bool isUpdate);
+    template <class Predicate> void ForgetComponents(Predicate isGone);
+    void LearnHookless(const Component* c, unsigned char noHook);
     void ForEachSystem(const std::function<void(EngineSystem&)>& fn);
     void FlushDestroyed();
     void FinishSceneLoad(const std::string& name);
@@ -89,6 +93,13 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::string pendingScene_;
     std::vector<Component*> components_;
+    // The components a per-frame hook may still reach, in creation order; one leaves a list once its
+    // class turns out not to override that hook.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    // Per class, the per-frame hooks it was seen to leave to the base; marks its later instances too.
+    std::unordered_map<std::type_index, unsigned char> hooklessTypes_;
     std::vector<Component*> pendingAwake_;
     struct DelayedDestroy
     {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 namespace engine
 {
@@ -99,7 +101,51 @@ bool FluidCollider::SetCavity(const std::vector<Vector2>& points, float bottom_,
     return true;
 }
 
+// Everything baked from an outline alone.
+struct FluidCollider::BakedOutline
+{
+    std::vector<Vector2> outline;
+    std::vector<float> grid;
+    std::vector<int> cellEdgeStart, cellEdges;
+    std::vector<float> cellOthers;
+    std::vector<Edge> edges;
+    std::vector<Vector2> edgeNormals, vertexNormals;
+    int gridX, gridZ;
+    float gridMinX, gridMinZ, gridCell, gridInvCell;
+};
+
 void FluidCollider::BakeOutline()
+{
+    // Every level load sets the same few mould outlines again; baking one costs more than its pour's frame.
+    static std::mutex mutex;
+    static std::deque<BakedOutline> recent;
+    constexpr size_t kKept = 8;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const BakedOutline& b : recent)
+        if (b.outline == outline)
+        {
+            grid = b.grid;
+            cellEdgeStart = b.cellEdgeStart;
+            cellEdges = b.cellEdges;
+            cellOthers = b.cellOthers;
+            edges = b.edges;
+            edgeNormals = b.edgeNormals;
+            vertexNormals = b.vertexNormals;
+            gridX = b.gridX;
+            gridZ = b.gridZ;
+            gridMinX = b.gridMinX;
+            gridMinZ = b.gridMinZ;
+            gridCell = b.gridCell;
+            gridInvCell = b.gridInvCell;
+            return;
+        }
+    ComputeOutline();
+    if (recent.size() == kKept) recent.pop_front();
+    recent.push_back({outline, grid, cellEdgeStart, cellEdges, cellOthers, edges, edgeNormals, vertexNormals,
+                      gridX, gridZ, gridMinX, gridMinZ, gridCell, gridInvCell});
+}
+
+void FluidCollider::ComputeOutline()
 {
     float minX = outline[0].x, maxX = minX, minZ = outline[0].y, maxZ = minZ;
     for (const Vector2& p : outline)

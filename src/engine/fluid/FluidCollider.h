@@ -70,7 +70,9 @@ public:
     void LocalBounds(Vector3& min, Vector3& max) const;
 
 private:
+    struct BakedOutline;
     void BakeOutline();
+    void ComputeOutline();
     float NearestOnEdges(const int* list, int count, float x, float z, float& gradX, float& gradZ,
                          float* flatRadius, float othersFrom) const;
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <system_error>
@@ -36,6 +38,9 @@ struct PrefsState
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     sqlite3_stmt* all = nullptr;
+    // What each key read or wrote last holds (nullopt: no such key). The store belongs to this process,
+    // and the game reads some keys every frame; a read of SQLite costs a transaction and its locks.
+    std::map<std::string, std::optional<PreferenceStore::Value>, std::less<>> known;
 
     ~PrefsState() { CloseDb(); }
 
@@ -49,6 +54,7 @@ struct PrefsState
         if (db) sqlite3_close(db);
         db = nullptr;
         name.clear();
+        known.clear();
     }
 };
 
@@ -238,12 +244,20 @@ std::optional<PreferenceStore::Value> Get(std::string_view key)
 {
     PrefsState* s = Store();
     if (!s) return std::nullopt;
+    if (auto known = s->known.find(key); known != s->known.end()) return known->second;
     StatementUse use{s->get};
     BindKey(s->get, key);
     int rc = sqlite3_step(s->get);
-    if (rc == SQLITE_ROW) return ReadRow(s->get, 0, key);
+    if (rc == SQLITE_ROW)
+    {
+        std::optional<PreferenceStore::Value> v = ReadRow(s->get, 0, key);
+        if (v) s->known.emplace(std::string(key), v); // a damaged row is not kept: each read reports it
+        return v;
+    }
     if (rc != SQLITE_DONE)
         Log::Error("PreferenceStore: cannot read \"" + std::string(key) + "\": " + ErrorText(s->db));
+    else
+        s->known.emplace(std::string(key), std::nullopt);
     return std::nullopt;
 }
 
@@ -265,7 +279,12 @@ void Set(std::string_view key, Kind kind, const PreferenceStore::Value& value)
         sqlite3_bind_text(s->set, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     if (sqlite3_step(s->set) != SQLITE_DONE)
+    {
         Log::Error("PreferenceStore: cannot write \"" + std::string(key) + "\": " + ErrorText(s->db));
+        if (auto known = s->known.find(key); known != s->known.end()) s->known.erase(known);
+        return;
+    }
+    s->known.insert_or_assign(std::string(key), value);
 }
 
 } // namespace
@@ -424,6 +443,7 @@ bool PreferenceStore::Open(const std::filesystem::path& folder)
             Set(row.key, kind, row.value);
         }
         sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+        s.known.clear(); // read back what the commit kept
     }
     RecoveryState() = Recovery{isMoved ? aside : std::filesystem::path(), static_cast<int>(rows.size())};
     NoticePending() = true;
@@ -502,6 +522,7 @@ bool PreferenceStore::HasKey(std::string_view key)
 {
     PrefsState* s = Store();
     if (!s) return false;
+    if (auto known = s->known.find(key); known != s->known.end()) return known->second.has_value();
     StatementUse use{s->has};
     BindKey(s->has, key);
     int rc = sqlite3_step(s->has);
@@ -516,6 +537,7 @@ void PreferenceStore::DeleteKey(std::string_view key)
     if (!s) return;
     StatementUse use{s->remove};
     BindKey(s->remove, key);
+    if (auto known = s->known.find(key); known != s->known.end()) s->known.erase(known);
     if (sqlite3_step(s->remove) != SQLITE_DONE)
         Log::Error("PreferenceStore: cannot delete \"" + std::string(key) + "\": " + ErrorText(s->db));
 }
@@ -524,6 +546,7 @@ void PreferenceStore::DeleteAll()
 {
     PrefsState* s = Store();
     if (!s) return;
+    s->known.clear();
     StatementUse use{s->removeAll};
     if (sqlite3_step(s->removeAll) != SQLITE_DONE)
         Log::Error("PreferenceStore: cannot delete the keys: " + ErrorText(s->db));

@@ -51,6 +51,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
 
 void Texture2D::Reinitialize(int width, int height)
 {
+    encoded_.reset();
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{0, 0, 0, 0});
@@ -59,6 +60,7 @@ void Texture2D::Reinitialize(int width, int height)
 
 Color Texture2D::GetPixel(int x, int y) const
 {
+    Ready();
     if (pixels_.empty()) return Color::clear();
     int px = WrapIndex(x, width_, wrapMode);
     int py = WrapIndex(y, height_, wrapMode);
@@ -67,6 +69,7 @@ Color Texture2D::GetPixel(int x, int y) const
 
 Color Texture2D::GetPixelBilinear(float u, float v) const
 {
+    Ready();
     if (pixels_.empty()) return Color::clear();
     float fx = u * static_cast<float>(width_) - 0.5f;
     float fy = v * static_cast<float>(height_) - 0.5f;
@@ -81,12 +84,14 @@ Color Texture2D::GetPixelBilinear(float u, float v) const
 
 void Texture2D::SetPixel(int x, int y, Color c)
 {
+    Ready();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = Color32::From(c);
 }
 
 std::vector<Color> Texture2D::GetPixels() const
 {
+    Ready();
     std::vector<Color> out;
     out.reserve(pixels_.size());
     for (const Color32& p : pixels_)
@@ -96,6 +101,7 @@ std::vector<Color> Texture2D::GetPixels() const
 
 bool Texture2D::SetPixels(const std::vector<Color>& colors)
 {
+    Ready();
     if (colors.size() != pixels_.size())
     {
         Log::Error("Texture " + name + ": SetPixels was given " + std::to_string(colors.size()) +
@@ -109,6 +115,7 @@ bool Texture2D::SetPixels(const std::vector<Color>& colors)
 
 bool Texture2D::SetPixels32(const std::vector<Color32>& colors)
 {
+    Ready();
     if (colors.size() != pixels_.size())
     {
         Log::Error("Texture " + name + ": SetPixels32 was given " + std::to_string(colors.size()) +
@@ -121,6 +128,7 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& colors)
 
 void Texture2D::Fill(Color c)
 {
+    Ready();
     std::fill(pixels_.begin(), pixels_.end(), Color32::From(c));
 }
 
@@ -133,6 +141,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes)
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, STBI_rgb_alpha);
     stbi_set_flip_vertically_on_load_thread(0);
     if (!data) return false;
+    encoded_.reset();
     width_ = w;
     height_ = h;
     format_ = n == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
@@ -145,6 +154,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes)
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const
 {
+    Ready();
     std::vector<uint8_t> out;
     if (pixels_.empty()) return out;
     // Files want the top row first.
@@ -169,11 +179,36 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& 
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = std::make_unique<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                        std::istreambuf_iterator<char>());
+    if (in.bad() || bytes->empty() || bytes->size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &n) || w <= 0 ||
+        h <= 0)
+        return nullptr;
     auto t = std::make_shared<Texture2D>();
-    if (!t->LoadImage(bytes)) return nullptr;
+    t->width_ = w;
+    t->height_ = h;
+    t->format_ = n == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    t->encoded_ = std::move(bytes);
     t->name = file.stem().string();
     return t;
+}
+
+void Texture2D::Decode() const
+{
+    std::unique_ptr<const std::vector<uint8_t>> bytes = std::move(encoded_);
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load_thread(1); // files store the top row first
+    unsigned char* decoded =
+        stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &n, STBI_rgb_alpha);
+    stbi_set_flip_vertically_on_load_thread(0);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{0, 0, 0, 0});
+    if (decoded && w == width_ && h == height_)
+        std::copy_n(decoded, pixels_.size() * 4, reinterpret_cast<uint8_t*>(pixels_.data()));
+    else
+        Log::Error("Texture " + name + " could not be decoded; it stays transparent");
+    stbi_image_free(decoded);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Placeholder()

@@ -46,10 +46,22 @@ public:
     std::vector<Color> GetPixels() const;
     /// Replaces all pixels; a list of the wrong length is refused with a logged error.
     bool SetPixels(const std::vector<Color>& colors);
-    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    const std::vector<Color32>& GetPixels32() const
+    {
+        Ready();
+        return pixels_;
+    }
     bool SetPixels32(const std::vector<Color32>& colors);
-    Color32* data() { return pixels_.data(); }
-    const Color32* data() const { return pixels_.data(); }
+    Color32* data()
+    {
+        Ready();
+        return pixels_.data();
+    }
+    const Color32* data() const
+    {
+        Ready();
+        return pixels_.data();
+    }
     /// Makes the pixel changes visible to the backend.
     void Apply() { ++version_; }
     /// New size; the contents become transparent black.
@@ -58,6 +70,10 @@ public:
 
     /// Decodes a PNG or JPEG image; false (texture unchanged) when the bytes are not an image.
     bool LoadImage(const std::vector<uint8_t>& bytes);
+    /// Reads an image file's size and kind now and its pixels when they are first wanted (drawing, a read,
+    /// a write): most textures of a headless run are never looked at. Nothing when the file cannot be read
+    /// or its header is not an image's; a body that then fails to decode leaves the pixels transparent,
+    /// with one logged error.
     std::vector<uint8_t> EncodeToPNG() const;
     bool SavePng(const std::filesystem::path& file) const;
     static std::shared_ptr<Texture2D> LoadFromFile(const std::filesystem::path& file);
@@ -68,9 +84,19 @@ public:
     /// Loads a texture resource; a missing one gives the placeholder and one logged error for its path.
     static std::shared_ptr<Texture2D> LoadOrPlaceholder(const std::string& path);
 
+    /// Whether the pixels of a file are still waiting to be decoded.
+    bool isDecodePending() const { return encoded_ != nullptr; }
+
 private:
+    void Ready() const
+    {
+        if (encoded_) Decode();
+    }
+    void Decode() const;
+
     TextureFormat format_ = TextureFormat::RGBA32;
     bool mipChain_ = true;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    mutable std::unique_ptr<const std::vector<uint8_t>> encoded_; // the file's bytes until decoded
 };
 } // namespace engine

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <variant>
 
 using engine::Log;
 using engine::LogLevel;
@@ -243,6 +246,71 @@ TEST_F(PreferenceStoreTest, EveryWriteIsVisibleToAnotherConnectionAtOnce)
     EXPECT_EQ(countRows(), 3);
     PreferenceStore::DeleteKey("Language");
     EXPECT_EQ(countRows(), 2);
+    sqlite3_close(other);
+}
+
+TEST_F(PreferenceStoreTest, ReadsAgreeWithTheFileAfterEveryKindOfChange)
+{
+    // Reads are answered from memory once a key was read or written; after each change, every key must
+    // still read as another connection finds it in the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(File().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto inFile = [&](const char* key) -> std::string
+    {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(
+            sqlite3_prepare_v2(other, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &stmt, nullptr),
+            SQLITE_OK);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        std::string text = "missing";
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+        {
+            int kind = sqlite3_column_int(stmt, 0);
+            text = std::to_string(kind) + ":" +
+                   (kind == 1 ? std::to_string(sqlite3_column_int(stmt, 1))
+                              : std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+        }
+        sqlite3_finalize(stmt);
+        return text;
+    };
+    auto inStore = [](const char* key) -> std::string
+    {
+        std::optional<PreferenceStore::Value> v = PreferenceStore::GetRaw(key);
+        if (!v) return PreferenceStore::HasKey(key) ? "damaged" : "missing";
+        if (const int* i = std::get_if<int>(&*v)) return "0:" + std::to_string(*i);
+        if (const float* f = std::get_if<float>(&*v)) return "1:" + std::to_string(static_cast<int>(*f));
+        return "2:" + std::get<std::string>(*v);
+    };
+    const char* keys[] = {"GameLevel", "Language", "GameCoin", "NeverWritten"};
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}},
+        {"an int", [] { PreferenceStore::SetInt("GameLevel", 3); }},
+        {"the int again", [] { PreferenceStore::SetInt("GameLevel", 4); }},
+        {"a string", [] { PreferenceStore::SetString("Language", "cn"); }},
+        {"another kind", [] { PreferenceStore::SetString("GameLevel", "5"); }},
+        {"a float", [] { PreferenceStore::SetFloat("GameCoin", 12.0f); }},
+        {"one key deleted", [] { PreferenceStore::DeleteKey("Language"); }},
+        {"a deleted key written again", [] { PreferenceStore::SetString("Language", "en"); }},
+        {"all deleted", [] { PreferenceStore::DeleteAll(); }},
+        {"written after all went", [] { PreferenceStore::SetInt("GameCoin", 7); }},
+        {"closed and opened", [this] { Reopen(); }},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (const char* key : keys)
+        {
+            // Read twice: the second read is the remembered one.
+            EXPECT_EQ(inStore(key), inFile(key)) << key;
+            EXPECT_EQ(inStore(key), inFile(key)) << key;
+        }
+    }
     sqlite3_close(other);
 }
 
