@@ -125,6 +125,13 @@ Vector2 Material::GetTextureScale(std::string_view p) const
     return it == textures_.end() ? Vector2(1, 1) : it->second.scale;
 }
 
+bool Material::UsesTexture(const Texture* t) const
+{
+    for (const auto& [property, slot] : textures_)
+        if (slot.texture.get() == t) return true;
+    return false;
+}
+
 bool Material::HasProperty(std::string_view p) const
 {
     return floats_.count(p) || colors_.count(p) || vectors_.count(p) || textures_.count(p);

@@ -57,6 +57,8 @@ public:
     Vector2 GetTextureOffset(std::string_view property) const;
     Vector2 GetTextureScale(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
+    /// Whether any texture property samples t.
+    bool UsesTexture(const Texture* t) const;
 
     /// Reads the description form used by .mat files and inline in scenes:
     ///   {"shader": "Toon", "renderQueue": 2000, "_Color": "#FFAA00", "_MainTex": "Textures/Wood",

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
@@ -102,6 +103,35 @@ struct Frustum
     }
 };
 
+bool ListShows(const DrawList2D& list, const Texture* t)
+{
+    for (const Batch2D& b : list.batches)
+        if (b.texture.get() == t && b.indexCount > 0) return true;
+    return false;
+}
+
+/// Whether anything drawn this frame shows the texture: an interface list or the material of a renderer
+/// (seen by any camera, to be safe).
+bool IsShown(const RenderFrame& frame, const Collected& all, const Texture* t)
+{
+    for (const DrawList2D* list : frame.overlays)
+        if (ListShows(*list, t)) return true;
+    for (const CameraPass& pass : frame.passes)
+        for (const DrawList2D* list : pass.worldCanvases)
+            if (ListShows(*list, t)) return true;
+    auto samples = [t](const Renderer& r)
+    {
+        for (const auto& m : r.sharedMaterials())
+            if (m && m->UsesTexture(t)) return true;
+        return false;
+    };
+    for (const MeshRenderer* m : all.meshes)
+        if (samples(*m)) return true;
+    for (const LineRenderer* l : all.lines)
+        if (samples(*l)) return true;
+    return false;
+}
+
 /// A mesh with what its order is decided by, worked out once a camera.
 struct SortKey
 {
@@ -186,6 +216,16 @@ RenderFrame RenderSystem::BuildFrame() const
         frame.passes.push_back(std::move(pass));
     }
     if (collectInterface) collectInterface(frame);
+    // A camera that draws into a texture nothing shows this frame is left out (the level's food camera
+    // fills a picture no panel displays; the target picture's camera works only while the picture is up).
+    // It draws again in the first frame that shows its texture, before the interface that shows it.
+    frame.passes.erase(std::remove_if(frame.passes.begin(), frame.passes.end(),
+                                      [&](const CameraPass& pass)
+                                      {
+                                          const Texture* target = pass.camera->targetTexture.get();
+                                          return target && !IsShown(frame, all, target);
+                                      }),
+                       frame.passes.end());
     return frame;
 }
 

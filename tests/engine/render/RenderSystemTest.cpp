@@ -9,9 +9,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +174,36 @@ TEST_F(RenderSystemTest, InterfaceOverlaysFollowCanvasSortingOrder)
     EXPECT_EQ(f.overlays[0]->sortingOrder, 1);
     EXPECT_EQ(f.overlays[1]->sortingOrder, 5);
     EXPECT_EQ(f.overlays[0]->indices.size(), 6u) << "one quad each";
+}
+
+TEST_F(RenderSystemTest, ACameraDrawingIntoATextureNothingShowsIsLeftOut)
+{
+    Camera* main = Cam("Main", 0);
+    Camera* picture = Cam("Picture", 1);
+    picture->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    Camera* material = Cam("OnAMaterial", 2);
+    material->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    Camera* unseen = Cam("Unseen", 3);
+    unseen->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    Mesh("World", {0, 0, 5})->sharedMaterials()[0]->SetMainTexture(material->targetTexture);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* shown = GameObject::Create("Shown", canvas->transform());
+    shown->AddComponent<RawImage>()->texture = picture->targetTexture;
+    auto cameras = [&]
+    {
+        engine->Step(1.0f / 30);
+        std::vector<Camera*> out;
+        for (const CameraPass& p : rs->BuildFrame().passes)
+            out.push_back(p.camera);
+        return out;
+    };
+    EXPECT_EQ(cameras(), (std::vector<Camera*>{main, picture, material}));
+    // Hidden, the picture's camera rests; shown again, it draws in that same frame.
+    shown->SetActive(false);
+    EXPECT_EQ(cameras(), (std::vector<Camera*>{main, material}));
+    shown->SetActive(true);
+    EXPECT_EQ(cameras(), (std::vector<Camera*>{main, picture, material}));
 }
 
 TEST_F(RenderSystemTest, LinesFaceTheViewerAndScrollTheirTexture)
