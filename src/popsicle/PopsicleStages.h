@@ -82,6 +82,9 @@ protected:
 private:
     /// The last drop: the phase waits and the toppings end half a second later.
     void EndToppingsSoon();
+    /// One drop of the jar: a number of pieces drawn in [fewest, mostPlusOne), or the end at the level's
+    /// count.
+    void DropPieces(int fewest, int mostPlusOne);
     /// Up out of the box, a pause, then to the show-off or over the dip's bucket.
     engine::Routine RiseFromMould(bool isDip, float pause);
     /// The dip has started: the target line swings and pops, the phase is AddCuiPi.

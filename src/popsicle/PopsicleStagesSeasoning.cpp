@@ -20,7 +20,6 @@
 
 using engine::GameObject;
 using engine::PreferenceStore;
-using engine::Time;
 using engine::Tween;
 using stages::SetActive;
 
@@ -70,13 +69,19 @@ void PopsicleStages::AddSeasoningStart()
     d.HudShowHoldHint(false);
     d.curAddSeasonCount += 1;
     stages::Sfx(&AudioManager::shakeNut);
+    DropPieces(8, 12);
+}
+
+void PopsicleStages::DropPieces(int fewest, int mostPlusOne)
+{
+    LevelDriver& d = driver;
     if (d.curAddSeasonCount >= d.AddSeasoningCount)
     {
         EndToppingsSoon();
         return;
     }
-    int burst = engine::Random::Range(8, 12);
-    for (int i = 0; i < burst; ++i)
+    int count = engine::Random::Range(fewest, mostPlusOne);
+    for (int i = 0; i < count; ++i)
         CreateSeasoningPiece(MaterialOf(*d.levelData));
 }
 
@@ -119,7 +124,7 @@ void PopsicleStages::AddSeasoningDone()
         d.fixedSeasoning->transform()->GetChild(0)->gameObject()->SetActive(true);
     SeasoningParentShake();
     CreateSeasoning();
-    d.timer += Time::deltaTime;
+    d.timer += engine::Time::deltaTime;
     if (d.timer > d.duration)
     {
         Haptics::Feedback(0.5f);
@@ -141,7 +146,7 @@ void PopsicleStages::SeasoningParentShake()
         engine::Vector3 local = t->localPosition();
         t->SetLocalPosition({std::clamp(local.x, -0.7f, 0.9f), 7, 0.25f});
     }
-    d.intervalShaking += Time::deltaTime;
+    d.intervalShaking += engine::Time::deltaTime;
     if (d.intervalShaking < 0.21f) return;
     auto back = [] { Tween::PlayBackwards(G::SeasoningShake); };
     for (GameObject* part : {d.seasoningContainer, d.fixedSeasoning})
@@ -157,18 +162,11 @@ void PopsicleStages::CreateSeasoning()
 {
     LevelDriver& d = driver;
     d.isAddSeasoning = true;
-    d.intervalSeasoning += Time::deltaTime;
+    d.intervalSeasoning += engine::Time::deltaTime;
     if (d.intervalSeasoning < 0.07f) return;
     d.intervalSeasoning = 0;
     d.curAddSeasonCount += 1;
-    if (d.curAddSeasonCount >= d.AddSeasoningCount)
-    {
-        EndToppingsSoon();
-        return;
-    }
-    int count = engine::Random::Range(1, 3);
-    for (int i = 0; i < count; ++i)
-        CreateSeasoningPiece(MaterialOf(*d.levelData));
+    DropPieces(1, 3);
 }
 
 void PopsicleStages::AddSeasoningUp()

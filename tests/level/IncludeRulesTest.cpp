@@ -3,7 +3,6 @@
 #include "support/IncludeGraph.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 
 using namespace sweet::test;
@@ -17,20 +16,13 @@ const std::string kDriverHeader = "level/GameManager.h";
 IncludeGraph FileIncludes(const std::filesystem::path& root)
 {
     IncludeGraph files;
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-    {
-        std::string ext = entry.path().extension().string();
-        if (ext != ".h" && ext != ".cpp") continue;
-        std::string from = std::filesystem::relative(entry.path(), root).generic_string();
-        files[from];
-        std::ifstream in(entry.path());
-        std::string line;
-        std::smatch m;
-        while (std::getline(in, line))
-            if (std::regex_search(line, m, include) && std::filesystem::exists(root / m[1].str()))
-                files[from].insert(m[1].str());
-    }
+    ForEachSourceFile(root,
+                      [&](const std::filesystem::path& file, const std::vector<std::string>& includes)
+                      {
+                          std::set<std::string>& to =
+                              files[std::filesystem::relative(file, root).generic_string()];
+                          to.insert(includes.begin(), includes.end());
+                      });
     return files;
 }
 

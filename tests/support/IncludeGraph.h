@@ -34,27 +34,43 @@ inline std::string ClassOf(const std::filesystem::path& root, const std::filesys
     return (rel.parent_path() / (best.empty() ? stem : best)).string();
 }
 
-/// Every quoted include of a file of src/ that names another file of src/, by class.
-inline IncludeGraph ReadIncludeGraph(const std::filesystem::path& root)
+/// Calls visit(file, includes) for each header and source of src/ with the quoted includes it names that
+/// are files of src/ (as written, relative to src/).
+inline void ForEachSourceFile(
+    const std::filesystem::path& root,
+    const std::function<void(const std::filesystem::path&, const std::vector<std::string>&)>& visit)
 {
-    IncludeGraph graph;
     const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
     {
         std::string ext = entry.path().extension().string();
         if (ext != ".h" && ext != ".cpp") continue;
-        std::string from = ClassOf(root, entry.path());
-        graph[from];
+        std::vector<std::string> includes;
         std::ifstream in(entry.path());
         std::string line;
         std::smatch m;
         while (std::getline(in, line))
             if (std::regex_search(line, m, include) && std::filesystem::exists(root / m[1].str()))
-            {
-                std::string to = ClassOf(root, root / m[1].str());
-                if (to != from) graph[from].insert(to);
-            }
+                includes.push_back(m[1].str());
+        visit(entry.path(), includes);
     }
+}
+
+/// Every quoted include of a file of src/ that names another file of src/, by class.
+inline IncludeGraph ReadIncludeGraph(const std::filesystem::path& root)
+{
+    IncludeGraph graph;
+    ForEachSourceFile(root,
+                      [&](const std::filesystem::path& file, const std::vector<std::string>& includes)
+                      {
+                          std::string from = ClassOf(root, file);
+                          graph[from];
+                          for (const std::string& header : includes)
+                          {
+                              std::string to = ClassOf(root, root / header);
+                              if (to != from) graph[from].insert(to);
+                          }
+                      });
     return graph;
 }
 

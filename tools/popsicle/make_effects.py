@@ -4,17 +4,13 @@
 (mubiaoxuegao), the two bursts as the mould appears (dianji1, dianji2), the puff of cold as the lid closes
 (closeFx) and the frost that flies off the mould while it shakes (douDongFx). The level resolves these
 names when the scene loads; contentcheck reports any that goes missing."""
-import json, os
+import json, os, sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'fx'))
+from particles import child, effect, fade, write  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 SCENE = os.path.join(ROOT, 'resources', 'ScenePrefab', 'GameScene.json')
-
-
-def child(o, name):
-    for c in o.get('children', []):
-        if c.get('name') == name:
-            return c
-    raise KeyError(name)
 
 
 def put_child(o, new):
@@ -24,17 +20,6 @@ def put_child(o, new):
             kids[i] = new
             return
     kids.append(new)
-
-
-def fade(peak=0.15):
-    return {'alphas': [[0, 0], [peak, 1], [1, 0]]}
-
-
-def effect(name, position, active, system):
-    # Every effect draws its own seed, so it never takes draws from the game's random numbers.
-    ps = {'type': 'ParticleSystem', 'playOnAwake': True, 'blend': 'Additive'}
-    ps.update(system)
-    return {'name': name, 'position': position, 'active': active, 'components': [ps]}
 
 
 # Over the closed box on the counter (MouldShakePos at 8.2): a slow glow and a few sparkles that draw the
@@ -79,6 +64,4 @@ for fx in (mubiaoxuegao, closeFx, douDongFx):
 mould = child(shake, 'Mould')
 for fx in (dianji1, dianji2):
     put_child(mould, fx)
-with open(SCENE, 'w') as f:
-    json.dump(scene, f, indent=1, ensure_ascii=False)
-    f.write('\n')
+write(SCENE, scene, 1)
