@@ -298,7 +298,7 @@ void GameScene::InitItems()
         Log::Error("GameScene: saved " + std::string(G::SCENE_UPGRADE) + " " + std::to_string(next) +
                    " is past the last scene upgrade step " + std::to_string(lastStep) +
                    "; the steps up to it are rebuilt");
-    int bought = std::min(next - 1, lastStep);
+    int bought = next > 1 ? std::min(next - 1, lastStep) : 0; // next - 1 of the smallest int would overflow
     for (int k = 1; k <= bought && gd; ++k)
     {
         const UpgradeScene* step = gd->upgradeSceneDict.Get(k);

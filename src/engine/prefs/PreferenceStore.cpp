@@ -111,8 +111,11 @@ bool OpenDb(const std::string& name, OpenFault* fault = nullptr)
     {
         int code = s.db ? sqlite3_extended_errcode(s.db) : SQLITE_NOMEM;
         std::string text = what + ": " + ErrorText(s.db);
+        // A database whose "prefs" is not the store's table (other columns, a view) is no save of ours
+        // either: the file opened and was read, so it is damaged rather than out of reach.
+        bool isForeign = (what == "table" || what == "prepare") && (code & 0xff) == SQLITE_ERROR;
         if (fault)
-            *fault = {text, IsDamage(code, text)};
+            *fault = {text, isForeign || IsDamage(code, text)};
         else
             Log::Error("PreferenceStore: cannot open the preference store " + name + ": " + text);
         s.CloseDb();

@@ -68,6 +68,21 @@ protected:
         fs::remove_all(dir, ec);
     }
     fs::path File() const { return dir / "prefs.sqlite3"; }
+    /// The bytes of a sound SQLite file whose table "prefs" has columns of its own.
+    std::string ForeignDatabase() const
+    {
+        const fs::path other = dir / "other.sqlite3";
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db, "CREATE TABLE prefs (key TEXT, amount REAL); INSERT INTO prefs VALUES ('a', 1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+        std::string bytes = ReadFile(other);
+        fs::remove(other);
+        return bytes;
+    }
     std::vector<fs::path> Aside() const
     {
         std::vector<fs::path> found;
@@ -109,6 +124,8 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideTheReadableKeysAreKe
         const char* name;
         std::function<std::string(std::string)> damage;
         int minKept; // of 400
+        // A file SQLite could open has had its journal mode switched (two header bytes) before the fault.
+        bool byteForByte = true;
     };
     const Case cases[] = {
         // A shortened file may cut off the pages every look-up passes through: nothing is readable then.
@@ -141,6 +158,9 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideTheReadableKeysAreKe
              return b;
          },
          0},
+        // A database whose "prefs" table is not the store's (the fuzzer's find): no statement prepares.
+        {"a prefs table of other columns", [this](const std::string&) { return ForeignDatabase(); }, 0,
+         false},
     };
     for (const Case& c : cases)
     {
@@ -165,7 +185,11 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideTheReadableKeysAreKe
         std::vector<fs::path> aside = Aside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(r->movedTo, aside[0]);
-        EXPECT_EQ(ReadFile(aside[0]), damaged);
+        if (c.byteForByte)
+            EXPECT_EQ(ReadFile(aside[0]), damaged);
+        else
+            EXPECT_NE(ReadFile(aside[0]).find("CREATE TABLE prefs (key TEXT, amount REAL)"),
+                      std::string::npos);
 
         int kept = CheckKeptValues();
         EXPECT_GE(kept, c.minKept);
