@@ -56,7 +56,7 @@ TEST_F(WindowRun, SeveralScreenshotsInOneRunAndATimeNeverReached)
     RunResult early =
         RunWindow({"--save-dir", (dir / "save").string(), "--windowed", "300x534", "--screenshot",
                    (dir / "early-%.png").string(), "--at", "0.1,2", "--frames", "10"});
-    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_EQ(early.exitCode, 1) << early.stderrText;
     EXPECT_TRUE(fs::exists(dir / "early-0.1.png"));
     EXPECT_FALSE(fs::exists(dir / "early-2.png"));
     EXPECT_NE(early.stderrText.find("sweetshop: the run ended before the screenshot at 2 s\n"),
