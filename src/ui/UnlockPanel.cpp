@@ -201,7 +201,7 @@ void UnlockPanel::WireButtons()
     for (engine::Button* b : {nextButton, FirstButtonIn(notAdButton), ContinueButtonIn(adButton)})
         if (b) b->onClick.AddListener(next);
     if (lockAdButton) lockAdButton->onClick.AddListener([this] { LockAd(); });
-    if (shopButton) shopButton->onClick.AddListener([this] { ChangeShopScene(); });
+    if (shopButton) shopButton->onClick.AddListener([] { ChangeShopScene(); });
 }
 
 void UnlockPanel::NextLevel()
