@@ -22,10 +22,14 @@ std::optional<RegionDescription> RegionDescription::Parse(std::string_view param
     for (std::string_view entry : NumberText::Split(fields[1], ','))
     {
         std::vector<std::string_view> xz = NumberText::Split(entry, ':');
-        std::optional<float> x = xz.size() == 2 ? NumberText::ParseFloat(xz[0]) : std::nullopt;
-        std::optional<float> z = xz.size() == 2 ? NumberText::ParseFloat(xz[1]) : std::nullopt;
+        std::optional<float> x, z;
+        if (xz.size() == 2)
+        {
+            x = NumberText::ParseFloat(xz[0]);
+            z = NumberText::ParseFloat(xz[1]);
+        }
         if (!x || !z) return fail("emitter point \"" + std::string(entry) + "\" is not x:z");
-        d.positions.emplace_back(*x, *z);
+        d.positions.push_back({x.value(), z.value()});
     }
     for (std::string_view entry : NumberText::Split(fields[2], ','))
     {

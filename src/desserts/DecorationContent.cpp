@@ -77,9 +77,10 @@ std::vector<ContentProblem> CheckContent(const GameData& gd)
         const McGlasses& g = gd.mcGlasses[i];
         const std::string where = "mcGlasses[" + std::to_string(i) + "] id " + std::to_string(g.id);
         // The cup shown is the template's child number - 1, the number read from the name.
-        std::optional<int> number =
-            g.glassName.rfind("glass", 0) == 0 ? NumberText::ParseInt(g.glassName.substr(5)) : std::nullopt;
-        if (!number || *number < 1)
+        // (0 when the name carries no number.)
+        const int number =
+            g.glassName.rfind("glass", 0) == 0 ? NumberText::ParseInt(g.glassName.substr(5)).value_or(0) : 0;
+        if (number < 1)
         {
             problems.push_back(
                 {where, "glassName \"" + g.glassName + "\" is not glass followed by its number"});
@@ -91,11 +92,11 @@ std::vector<ContentProblem> CheckContent(const GameData& gd)
                                                  ? &(*glass)["children"]
                                                  : nullptr;
             const bool found =
-                children && *number <= static_cast<int>(children->size()) &&
-                (*children)[static_cast<size_t>(*number - 1)].value("name", std::string()) == g.glassName;
+                children && number <= static_cast<int>(children->size()) &&
+                (*children)[static_cast<size_t>(number - 1)].value("name", std::string()) == g.glassName;
             if (!found)
                 problems.push_back({where, std::string(glassPath) + " has no child " +
-                                               std::to_string(*number) + " named \"" + g.glassName + "\""});
+                                               std::to_string(number) + " named \"" + g.glassName + "\""});
         }
         const std::string texture = "McGlass/Textures/" + g.glassName;
         if (!engine::Resources::Find(texture, {".png", ".jpg"}))

@@ -102,10 +102,11 @@ std::vector<ContentProblem> CheckContent(const GameData& gd)
         }
         // The mixed sundae shows child number - 1 of its toppings.
         const std::string_view model = s.seasonModelName;
-        std::optional<int> number =
-            model.rfind("Seasoning", 0) == 0 ? NumberText::ParseInt(model.substr(9)) : std::nullopt;
-        if (mixed && number && *number >= 1 && static_cast<size_t>(*number) > toppingCount)
-            problems.push_back({where, "McFlurry/1 has no topping " + std::to_string(*number) + " for \"" +
+        // (0 when the name carries no number: nothing to look for.)
+        const int number =
+            model.rfind("Seasoning", 0) == 0 ? NumberText::ParseInt(model.substr(9)).value_or(0) : 0;
+        if (mixed && number >= 1 && static_cast<size_t>(number) > toppingCount)
+            problems.push_back({where, "McFlurry/1 has no topping " + std::to_string(number) + " for \"" +
                                            s.seasonModelName + "\""});
     }
 

@@ -1,11 +1,11 @@
 // Window runs under a virtual display: several screenshots in one run, and a recorded scripted run that
 // replays headless to the same dump.
+#include "support/Picture.h"
 #include "support/RunGame.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
-#include <stb_image.h>
 
 using namespace sweet::test;
 namespace fs = std::filesystem;
@@ -27,22 +27,6 @@ protected:
         return RunGame(args, dump, XvfbPrefix());
     }
     TempDir dir;
-};
-
-struct Picture
-{
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
-    explicit Picture(const fs::path& file)
-    {
-        int n = 0;
-        px.reset(stbi_load(file.string().c_str(), &w, &h, &n, 3));
-    }
-    bool SameAs(const Picture& o) const
-    {
-        return w == o.w && h == o.h &&
-               std::equal(px.get(), px.get() + static_cast<size_t>(w) * h * 3, o.px.get());
-    }
 };
 } // namespace
 
@@ -72,7 +56,7 @@ TEST_F(WindowRun, SeveralScreenshotsInOneRunAndATimeNeverReached)
     RunResult early =
         RunWindow({"--save-dir", (dir / "save").string(), "--windowed", "300x534", "--screenshot",
                    (dir / "early-%.png").string(), "--at", "0.1,2", "--frames", "10"});
-    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_EQ(early.exitCode, 1) << early.stderrText;
     EXPECT_TRUE(fs::exists(dir / "early-0.1.png"));
     EXPECT_FALSE(fs::exists(dir / "early-2.png"));
     EXPECT_NE(early.stderrText.find("sweetshop: the run ended before the screenshot at 2 s\n"),
