@@ -265,12 +265,19 @@ TEST_F(SundaeScene, CreamRemovalCopesWithFewParticlesAndNoCream)
     engine::FluidActor* cream = gm()->os->Actors()[0].get();
     int count = cream->ParticleCount();
     ASSERT_GT(count, 0);
+    const size_t actors = gm()->os->Actors().size();
     gm()->particleIndex = std::max(0, count - 2);
     gm()->StartRoutine(st().StartDestoryCream());
-    Seconds(0.2f);
+    // Nothing is switched off before the routine's first step, 0.02 s in.
+    Seconds(0.01f);
+    EXPECT_EQ(cream->ActiveParticleCount(), count);
+    Seconds(0.02f);
     EXPECT_EQ(gm()->particleIndex, count) << "every particle is reached, never past the end";
     EXPECT_GE(gm()->particleIndex, 0);
-    EXPECT_EQ(cream->ActiveParticleCount(), count - 2);
+    // With every particle reached the cream's emitter goes, and its liquid with it (so `cream` is not read
+    // again after this).
+    Seconds(0.2f);
+    EXPECT_EQ(gm()->os->Actors().size(), actors - 1);
 }
 
 // A retry carries no global level record: the cone's toppings still follow the level's own dessert.
