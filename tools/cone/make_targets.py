@@ -3,25 +3,18 @@
 its cream laid out in full along the recipe's own spiral, which the HUD bands in the recipe's colours
 (TargetConeIceCreamSetting). The cream matches the level's (ScenePrefab/ConeCream), so a band length means
 the same on the target as on the cone being piped."""
-import json, os
+import json, os, sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-RES = os.path.join(ROOT, 'resources')
-data = json.load(open(os.path.join(RES, 'data', 'game_data.json')))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+from resources import RES, game_data, write  # noqa: E402
+
+data = game_data()
 cream = json.load(open(os.path.join(RES, 'ScenePrefab', 'ConeCream.json')))['root']
 
 TARGET_LAYER = 14  # "targetConeIceCream": the target camera draws it
 # Templates of the cream desserts keep their world placement: in front of the target camera, which stands at
 # (0, -50, 0) looking along +z.
 PLACE = [0.12, -50.3, 2.7]
-
-
-def write(rel, obj):
-    path = os.path.join(RES, rel + '.json')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(obj, f, indent=1)
-        f.write('\n')
 
 
 def component(obj, kind):

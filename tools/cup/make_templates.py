@@ -10,19 +10,12 @@ read in its own mesh space: the rim points kept are those with z <= 0.1. The cup
 the level camera looks at it from +z, so those points are the half of the rim away from the camera and
 the decoration stands behind the cream as seen from the front. The cup's first child must therefore stay
 neither rotated nor scaled."""
-import json, os
+import json, os, sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-RES = os.path.join(ROOT, 'resources')
-data = json.load(open(os.path.join(RES, 'data', 'game_data.json')))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+from resources import RES, game_data, write  # noqa: E402
 
-
-def write(rel, obj):
-    path = os.path.join(RES, rel + '.json')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(obj, f, indent=1)
-        f.write('\n')
+data = game_data()
 
 
 def names(table, field):

@@ -6,18 +6,10 @@ import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import shapes
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-RES = os.path.join(ROOT, 'resources')
-data = json.load(open(os.path.join(RES, 'data', 'game_data.json')))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+from resources import RES, game_data, write  # noqa: E402
 
-
-
-def write(rel, obj):
-    path = os.path.join(RES, rel + '.json')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(obj, f, indent=1)
-        f.write('\n')
+data = game_data()
 
 
 def size_of(index):

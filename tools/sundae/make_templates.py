@@ -3,21 +3,14 @@
 sundae with one hidden topping per topping number, the cream emitter, the cream bodies of the cups, the
 vertical taste instruction, the cup and cone holder components, the stirring machine and its animation, the
 HUD's stir bar, and their asset descriptions in resources/assetgen/sundae.json."""
-import json, os
+import json, os, sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-RES = os.path.join(ROOT, 'resources')
-data = json.load(open(os.path.join(RES, 'data', 'game_data.json')))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+from resources import RES, game_data, write  # noqa: E402
+
+data = game_data()
 
 MCSEASONING_LAYER = 18  # "McSeasoning" in the game's layer table
-
-
-def write(rel, obj):
-    path = os.path.join(RES, rel + '.json')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(obj, f, indent=1)
-        f.write('\n')
 
 
 def mesh(name, path, color, shade, position=None, rotation=None, scale=None, extra=None, active=True):

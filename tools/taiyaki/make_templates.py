@@ -2,19 +2,12 @@
 """Writes the taiyaki stage templates under resources/ (pan halves, baked cakes, slice clips, the emitter and
 the jar of the level scene) and their asset descriptions in resources/assetgen/taiyaki.json, from the taiyaki
 models, bake limits and recipes of the game data. Run it again after changing those tables."""
-import json, os
+import json, os, sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-RES = os.path.join(ROOT, 'resources')
-data = json.load(open(os.path.join(RES, 'data', 'game_data.json')))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+from resources import RES, game_data, write  # noqa: E402
 
-
-def write(rel, obj):
-    path = os.path.join(RES, rel + '.json')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        json.dump(obj, f, indent=1)
-        f.write('\n')
+data = game_data()
 
 
 # The fish of the pan (head at -x, tail fin at +x) in the pan's plane; the cake is the same fish a little
